@@ -1,0 +1,75 @@
+#include "NSDictionary.h"
+
+#include "NSArray.h"
+#include "NSDescription.h"
+#include "NSString.h"
+
+OBJC_CLASS_IMPLEMENTATION(NSDictionary, NSObject)
+
+namespace {
+NSDictionary::Entries pair(const Ref<NSArray>& objects, const Ref<NSArray>& keys) {
+  NSDictionary::Entries entries;
+  if (objects->count() != keys->count()) {
+    return entries;
+  }
+  for (std::size_t i = 0; i < keys->count(); ++i) {
+    Ref<NSObject> key = keys->objectAtIndex(i);
+    if (key != nullptr) {
+      entries[key->descriptionText()] = objects->objectAtIndex(i);
+    }
+  }
+  return entries;
+}
+} // namespace
+
+NSDictionary::NSDictionary(const Ref<NSArray>& objects, const Ref<NSArray>& keys)
+    : entries_(pair(objects, keys)) {}
+
+Ref<NSDictionary> NSDictionary::dictionaryWithObjectsForKeys(const Ref<NSArray>& objects,
+                                                             const Ref<NSArray>& keys) {
+  return std::make_shared<NSDictionary>(objects, keys);
+}
+
+const NSDictionary& NSDictionary::nil() {
+  static const NSDictionary* instance = new NSDictionary(Entries{});
+  return *instance;
+}
+
+Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
+  if (key == nullptr) {
+    return nullptr;
+  }
+  auto it = entries_.find(key->string());
+  return it == entries_.end() ? Ref<NSObject>() : it->second;
+}
+
+Ref<NSArray> NSDictionary::allKeys() const {
+  NSArray::Objects keys;
+  keys.reserve(entries_.size());
+  for (const auto& [key, value] : entries_) {
+    keys.emplace_back(NSString::stringWithUTF8String(key));
+  }
+  return NSArray::arrayWithObjects(std::move(keys));
+}
+
+std::string NSDictionary::descriptionText() const {
+  std::string out = "{\n";
+  for (const auto& [key, value] : entries_) {
+    out += "    " + NSDescription::quoted(key) + " = " + NSDescription::nested(value) + ";\n";
+  }
+  return out + "}";
+}
+
+bool NSDictionary::isEqual(const NSObject* other) const {
+  const auto* d = dynamic_cast<const NSDictionary*>(other);
+  if (d == nullptr || d->entries_.size() != entries_.size()) {
+    return false;
+  }
+  for (auto a = entries_.begin(), b = d->entries_.begin(); a != entries_.end(); ++a, ++b) {
+    if (a->first != b->first ||
+        (a->second == nullptr ? b->second != nullptr : !a->second->isEqual(b->second.get()))) {
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,37 @@
+// A number that remembers its kind: integer, real (float- or double-sized) or boolean.
+#pragma once
+
+#include "objc/NSObject.h"
+
+class NSNumber : public NSObject {
+  OBJC_CLASS_INTERFACE(NSNumber)
+
+public:
+  enum class Kind { Integer, Float, Double, Boolean };
+
+  NSNumber(Kind kind, long long integer, double real) : kind_(kind), integer_(integer), real_(real) {}
+
+  static Ref<NSNumber> numberWithFloat(float value);
+  static Ref<NSNumber> numberWithDouble(double value);
+  static Ref<NSNumber> numberWithInt(int value);
+  static Ref<NSNumber> numberWithLongLong(long long value);
+  static Ref<NSNumber> numberWithBool(bool value);
+
+  Kind kind() const { return kind_; }
+  bool isReal() const { return kind_ == Kind::Float || kind_ == Kind::Double; }
+
+  std::string descriptionText() const override;
+  bool isEqual(const NSObject* other) const override;
+  float floatValue() const override { return static_cast<float>(doubleValue()); }
+  double doubleValue() const override;
+  int intValue() const override;
+  long long longLongValue() const override;
+  bool boolValue() const override;
+
+  static const NSNumber& nil();
+
+private:
+  Kind kind_;
+  long long integer_;
+  double real_;
+};

@@ -1,0 +1,34 @@
+// A line of text with a colour and a font size.
+#pragma once
+
+#include "UIKit/UIView.h"
+
+#include <string>
+
+class UILabel : public UIView {
+  OBJC_CLASS_INTERFACE(UILabel)
+
+public:
+  enum class TextAlignment { Left, Center, Right };
+
+  explicit UILabel(CGRect frame = {});
+
+  const std::string& text() const { return _text; }
+  void setText(std::string text) { _text = std::move(text); }
+  // Black until set, as the platform's default.
+  const std::shared_ptr<const UIColor>& textColor() const { return _textColor; }
+  void setTextColor(std::shared_ptr<const UIColor> color);
+  CGFloat fontSize() const { return _fontSize; }
+  void setFontSize(CGFloat size) { _fontSize = size; }
+  bool isBold() const { return _bold; }
+  void setBold(bool bold) { _bold = bold; }
+  TextAlignment textAlignment() const { return _textAlignment; }
+  void setTextAlignment(TextAlignment alignment) { _textAlignment = alignment; }
+
+private:
+  std::string _text;
+  std::shared_ptr<const UIColor> _textColor;
+  CGFloat _fontSize = 17;
+  bool _bold = false;
+  TextAlignment _textAlignment = TextAlignment::Left;
+};

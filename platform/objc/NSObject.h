@@ -1,0 +1,52 @@
+// The root of the object hierarchy. Every object knows its runtime class.
+#pragma once
+
+#include "Ref.h"
+#include "runtime.h"
+
+#include <memory>
+#include <string>
+
+class NSString;
+
+class NSObject : public std::enable_shared_from_this<NSObject> {
+public:
+  NSObject() = default;
+  NSObject(const NSObject&) = delete;
+  NSObject& operator=(const NSObject&) = delete;
+  virtual ~NSObject() = default;
+
+  static Class class_();
+  virtual Class runtimeClass() const { return class_(); }
+
+  // The text that "%@" gives.
+  virtual std::string descriptionText() const;
+  Ref<NSString> description() const;
+  virtual bool isEqual(const NSObject* other) const { return other == this; }
+
+  // Lenient readings: an object that has no such reading gives 0 or NO.
+  virtual float floatValue() const { return 0.0f; }
+  virtual double doubleValue() const { return floatValue(); }
+  virtual int intValue() const { return 0; }
+  virtual long long longLongValue() const { return intValue(); }
+  virtual bool boolValue() const { return false; }
+
+  bool respondsToSelector(SEL sel) const;
+
+  // The shared stand-in that a message to nil reaches.
+  static const NSObject& nil();
+};
+
+// Declares the runtime class of a host class; its source file registers it with
+// OBJC_CLASS_IMPLEMENTATION.
+#define OBJC_CLASS_INTERFACE(Name)                                                                 \
+public:                                                                                            \
+  static Class class_();                                                                           \
+  Class runtimeClass() const override { return class_(); }
+
+#define OBJC_CLASS_IMPLEMENTATION(Name, Super)                                                     \
+  Class Name::class_() {                                                                           \
+    static Class cls = objc_registerClass(#Name, Super::class_());                                 \
+    return cls;                                                                                    \
+  }                                                                                                \
+  [[maybe_unused]] static const Class kRegistered##Name = Name::class_();

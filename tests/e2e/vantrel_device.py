@@ -1,0 +1,141 @@
+"""A temporary device root driven through the real vantrel-sim, for end-to-end tests."""
+
+import json
+import os
+import plistlib
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+BUILD = os.environ.get("VANTREL_BUILD") or os.path.join(os.path.dirname(__file__), "..", "..", "build")
+SOURCE = os.environ.get("VANTREL_SOURCE") or os.path.join(os.path.dirname(__file__), "..", "..")
+SIM = os.path.join(BUILD, "bin", "vantrel-sim")
+
+USER_THEMES = "/var/mobile/Library/Vantrel"
+SYSTEM_THEMES = "/Library/Application Support/Vantrel"
+SETTINGS = "/var/mobile/Library/Preferences/org.vantrel.vantrel.plist"
+
+
+class Run:
+    """What one process printed: its status, its dumps (parsed) and its error lines."""
+
+    def __init__(self, completed):
+        self.returncode = completed.returncode
+        self.stdout = completed.stdout
+        self.stderr = completed.stderr
+        self.dumps = [json.loads(line) for line in completed.stdout.splitlines() if line.startswith("{")]
+
+    @property
+    def dump(self):
+        return self.dumps[-1]
+
+
+class Device:
+    """A device root in a temporary folder, removed when the test ends."""
+
+    def __init__(self, install=True):
+        self._dir = tempfile.TemporaryDirectory(prefix="vantrel-device-")
+        self.root = self._dir.name
+        if install:
+            self.check(self.sim("install"))
+
+    def close(self):
+        self._dir.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def sim(self, *args, input=None, timeout=120):
+        completed = subprocess.run([SIM, "--device", self.root, *args], input=input,
+                                   capture_output=True, text=True, timeout=timeout)
+        return Run(completed)
+
+    @staticmethod
+    def check(run):
+        if run.returncode != 0:
+            raise AssertionError(f"exit {run.returncode}\nstdout:\n{run.stdout}\nstderr:\n{run.stderr}")
+        return run
+
+    def launch(self, events):
+        """Runs the app over an event script given as text."""
+        return self.sim("launch", "--events", "-", input=events)
+
+    def springboard(self, events):
+        return self.sim("springboard", "--events", "-", input=events)
+
+    def push(self, title, message, *extra):
+        return self.sim("push", title, message, *extra)
+
+    # Files of the device.
+    def path(self, device_path):
+        return os.path.join(self.root, device_path.lstrip("/"))
+
+    def exists(self, device_path):
+        return os.path.lexists(self.path(device_path))
+
+    def read_bytes(self, device_path):
+        with open(self.path(device_path), "rb") as f:
+            return f.read()
+
+    def write_bytes(self, device_path, data):
+        p = self.path(device_path)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(data)
+
+    def read_plist(self, device_path):
+        with open(self.path(device_path), "rb") as f:
+            return plistlib.load(f)
+
+    def write_plist(self, device_path, value, fmt=plistlib.FMT_XML):
+        self.write_bytes(device_path, plistlib.dumps(value, fmt=fmt))
+
+    def settings(self):
+        return self.read_plist(SETTINGS)
+
+    def write_settings(self, current, system="YES"):
+        self.write_plist(SETTINGS, {"CurrentTheme": current, "System": system})
+
+    def make_user_theme(self, name, info=None, picture=None):
+        folder = f"{USER_THEMES}/{name}"
+        os.makedirs(self.path(folder), exist_ok=True)
+        if info is not None:
+            self.write_plist(f"{folder}/Info.plist", info)
+        if picture is not None:
+            self.write_bytes(f"{folder}/bannerbg@2x.png", picture)
+        return folder
+
+    def user_themes(self):
+        return sorted(os.listdir(self.path(USER_THEMES)))
+
+
+def find(view, predicate):
+    """Every view of a dump, depth first, back to front, that the predicate accepts."""
+    out = []
+    if predicate(view):
+        out.append(view)
+    for sub in view.get("subviews", []):
+        out.extend(find(sub, predicate))
+    return out
+
+
+def by_class(view, name):
+    return find(view, lambda v: v.get("class") == name)
+
+
+def with_text(view, text):
+    return find(view, lambda v: v.get("text") == text or v.get("title") == text)
+
+
+class DeviceTestCase(unittest.TestCase):
+    """Gives each test a freshly installed device as self.device."""
+
+    install = True
+
+    def setUp(self):
+        self.device = Device(install=self.install)
+        self.addCleanup(self.device.close)
