@@ -50,3 +50,16 @@ public:                                                                         
     return cls;                                                                                    \
   }                                                                                                \
   [[maybe_unused]] static const Class kRegistered##Name = Name::class_();
+
+// Adapts a member function to a runtime implementation: (self, _cmd, args...).
+template <auto Member> struct ObjcMethod;
+template <class C, class R, class... A, R (C::*Member)(A...)> struct ObjcMethod<Member> {
+  static R call(id self, SEL, A... args) { return (static_cast<C*>(self)->*Member)(args...); }
+  static IMP imp() { return reinterpret_cast<IMP>(&call); }
+};
+
+// Registers Name::member as the implementation of selector in Name's runtime class, so that
+// target-action and objc_msgSend reach it.
+#define OBJC_METHOD(Name, selector, member)                                                        \
+  [[maybe_unused]] static const IMP kMethod##Name##_##member = class_replaceMethod(               \
+      Name::class_(), sel_registerName(selector), ObjcMethod<&Name::member>::imp(), "");
