@@ -4,7 +4,9 @@
 
 OBJC_CLASS_IMPLEMENTATION(NSArray, NSObject)
 
-Ref<NSArray> NSArray::array() { return std::make_shared<NSArray>(Objects{}); }
+Ref<NSArray> NSArray::array() {
+  return std::make_shared<NSArray>(Objects{});
+}
 
 Ref<NSArray> NSArray::arrayWithObjects(Objects objects) {
   return std::make_shared<NSArray>(std::move(objects));

@@ -1,8 +1,11 @@
 #include "NSDictionary.h"
 
+#include "DeviceRoot.h"
 #include "NSArray.h"
 #include "NSDescription.h"
+#include "NSPropertyListSerialization.h"
 #include "NSString.h"
+#include "XMLPropertyListWriter.h"
 
 OBJC_CLASS_IMPLEMENTATION(NSDictionary, NSObject)
 
@@ -28,6 +31,21 @@ NSDictionary::NSDictionary(const Ref<NSArray>& objects, const Ref<NSArray>& keys
 Ref<NSDictionary> NSDictionary::dictionaryWithObjectsForKeys(const Ref<NSArray>& objects,
                                                              const Ref<NSArray>& keys) {
   return std::make_shared<NSDictionary>(objects, keys);
+}
+
+Ref<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(const Ref<NSString>& path) {
+  return ref_cast<NSDictionary>(
+      NSPropertyListSerialization::propertyListWithContentsOfFile(path).value());
+}
+
+// Written atomically either way, so that a reader in another process sees the old file or the
+// new one.
+bool NSDictionary::writeToFileAtomically(const Ref<NSString>& path, bool) const {
+  if (path == nullptr || this == &nil()) {
+    return false;
+  }
+  std::optional<std::string> xml = XMLPropertyListWriter::write(this);
+  return xml && DeviceRoot::writeFileAtomically(path->string(), *xml);
 }
 
 const NSDictionary& NSDictionary::nil() {

@@ -12,7 +12,9 @@ Ref<NSNumber> NSNumber::numberWithFloat(float value) {
 Ref<NSNumber> NSNumber::numberWithDouble(double value) {
   return std::make_shared<NSNumber>(Kind::Double, 0, value);
 }
-Ref<NSNumber> NSNumber::numberWithInt(int value) { return numberWithLongLong(value); }
+Ref<NSNumber> NSNumber::numberWithInt(int value) {
+  return numberWithLongLong(value);
+}
 Ref<NSNumber> NSNumber::numberWithLongLong(long long value) {
   return std::make_shared<NSNumber>(Kind::Integer, value, 0.0);
 }
@@ -74,4 +76,6 @@ int NSNumber::intValue() const {
   return static_cast<int>(static_cast<std::uint32_t>(v));
 }
 
-bool NSNumber::boolValue() const { return isReal() ? real_ != 0.0 : integer_ != 0; }
+bool NSNumber::boolValue() const {
+  return isReal() ? real_ != 0.0 : integer_ != 0;
+}

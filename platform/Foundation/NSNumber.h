@@ -9,7 +9,8 @@ class NSNumber : public NSObject {
 public:
   enum class Kind { Integer, Float, Double, Boolean };
 
-  NSNumber(Kind kind, long long integer, double real) : kind_(kind), integer_(integer), real_(real) {}
+  NSNumber(Kind kind, long long integer, double real)
+      : kind_(kind), integer_(integer), real_(real) {}
 
   static Ref<NSNumber> numberWithFloat(float value);
   static Ref<NSNumber> numberWithDouble(double value);

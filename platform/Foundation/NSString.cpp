@@ -65,7 +65,9 @@ double NSString::doubleValue() const {
   return strtod_l(p, nullptr, cLocale());
 }
 
-float NSString::floatValue() const { return static_cast<float>(doubleValue()); }
+float NSString::floatValue() const {
+  return static_cast<float>(doubleValue());
+}
 
 long long NSString::longLongValue() const {
   const char* p = skipSpace(text_.c_str());
@@ -84,8 +86,7 @@ long long NSString::longLongValue() const {
     v = v * 10 + digit;
   }
   if (negative) {
-    return v > static_cast<unsigned long long>(INT64_MAX) ? INT64_MIN
-                                                          : -static_cast<long long>(v);
+    return v > static_cast<unsigned long long>(INT64_MAX) ? INT64_MIN : -static_cast<long long>(v);
   }
   return v > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX : static_cast<long long>(v);
 }
@@ -108,7 +109,8 @@ bool NSString::boolValue() const {
 
 namespace {
 
-std::string formatOne(const std::string& spec, char conversion, const NSString::FormatArgument& arg) {
+std::string formatOne(const std::string& spec, char conversion,
+                      const NSString::FormatArgument& arg) {
   char buffer[512];
   std::string c = spec;
   if (conversion == '@') {

@@ -18,10 +18,10 @@ public:
   static Ref<NSString> stringWithUTF8String(std::string_view text);
 
   // "%@" takes any object (nil gives "(null)"); the C conversions take numbers and C strings.
-  using FormatArgument = std::variant<Ref<NSObject>, long long, unsigned long long, double,
-                                      std::string>;
-  template <class... A> static Ref<NSString> stringWithFormat(std::string_view format,
-                                                              const A&... args) {
+  using FormatArgument =
+      std::variant<Ref<NSObject>, long long, unsigned long long, double, std::string>;
+  template <class... A>
+  static Ref<NSString> stringWithFormat(std::string_view format, const A&... args) {
     return stringWithFormatArguments(format, {formatArgument(args)...});
   }
   static Ref<NSString> stringWithFormatArguments(std::string_view format,

@@ -89,9 +89,9 @@ protected:
 
 // Registers Name::layoutSubviewsImplementation as Name's own layoutSubviews in the runtime.
 #define OBJC_LAYOUT_METHOD(Name)                                                                   \
-  [[maybe_unused]] static const IMP kLayoutMethod##Name = class_replaceMethod(                     \
-      Name::class_(), sel_registerName("layoutSubviews"),                                          \
-      reinterpret_cast<IMP>(+[](id self, SEL) {                                                    \
-        static_cast<Name*>(self)->Name::layoutSubviewsImplementation();                            \
-      }),                                                                                          \
-      "v@:");
+  [[maybe_unused]] static const IMP kLayoutMethod##Name =                                          \
+      class_replaceMethod(Name::class_(), sel_registerName("layoutSubviews"),                      \
+                          reinterpret_cast<IMP>(+[](id self, SEL) {                                \
+                            static_cast<Name*>(self)->Name::layoutSubviewsImplementation();        \
+                          }),                                                                      \
+                          "v@:");

@@ -15,7 +15,9 @@ std::string NSObject::descriptionText() const {
                      static_cast<const void*>(this));
 }
 
-Ref<NSString> NSObject::description() const { return NSStringFromUTF8(descriptionText()); }
+Ref<NSString> NSObject::description() const {
+  return NSStringFromUTF8(descriptionText());
+}
 
 bool NSObject::respondsToSelector(SEL sel) const {
   return class_respondsToSelector(object_getClass(this), sel);

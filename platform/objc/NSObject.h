@@ -42,7 +42,9 @@ public:
 #define OBJC_CLASS_INTERFACE(Name)                                                                 \
 public:                                                                                            \
   static Class class_();                                                                           \
-  Class runtimeClass() const override { return class_(); }
+  Class runtimeClass() const override {                                                            \
+    return class_();                                                                               \
+  }
 
 #define OBJC_CLASS_IMPLEMENTATION(Name, Super)                                                     \
   Class Name::class_() {                                                                           \
@@ -61,5 +63,5 @@ template <class C, class R, class... A, R (C::*Member)(A...)> struct ObjcMethod<
 // Registers Name::member as the implementation of selector in Name's runtime class, so that
 // target-action and objc_msgSend reach it.
 #define OBJC_METHOD(Name, selector, member)                                                        \
-  [[maybe_unused]] static const IMP kMethod##Name##_##member = class_replaceMethod(               \
+  [[maybe_unused]] static const IMP kMethod##Name##_##member = class_replaceMethod(                \
       Name::class_(), sel_registerName(selector), ObjcMethod<&Name::member>::imp(), "");

@@ -18,16 +18,14 @@ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   template <class U>
-    requires std::convertible_to<const U*, const T*>
-  Ref(std::shared_ptr<U> p) : Base(std::move(p)) {}
+  requires std::convertible_to<const U*, const T*> Ref(std::shared_ptr<U> p) : Base(std::move(p)) {}
   template <class U>
-    requires std::convertible_to<const U*, const T*>
-  Ref(const Ref<U>& p) : Base(p) {}
+  requires std::convertible_to<const U*, const T*> Ref(const Ref<U>& p) : Base(p) {}
   // String literals and std::strings stand for NSString values, as @"..." does.
   template <class S>
-    requires(std::is_same_v<T, NSString> || std::is_same_v<T, NSObject>) &&
-            std::convertible_to<const S&, std::string_view>
-  Ref(const S& text) : Base(NSStringFromUTF8(std::string_view(text))) {}
+  requires(std::is_same_v<T, NSString> || std::is_same_v<T, NSObject>) &&
+      std::convertible_to<const S&, std::string_view> Ref(const S& text)
+      : Base(NSStringFromUTF8(std::string_view(text))) {}
 
   const T* operator->() const noexcept {
     const T* p = this->get();
@@ -38,5 +36,6 @@ public:
 
 // The value as a U, or nothing when it is of another class.
 template <class U, class T> Ref<U> ref_cast(const Ref<T>& r) {
-  return Ref<U>(std::dynamic_pointer_cast<const U>(static_cast<const std::shared_ptr<const T>&>(r)));
+  return Ref<U>(
+      std::dynamic_pointer_cast<const U>(static_cast<const std::shared_ptr<const T>&>(r)));
 }

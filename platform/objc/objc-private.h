@@ -4,10 +4,9 @@
 #include "runtime.h"
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 struct objc_selector {
   std::string name;
@@ -22,9 +21,10 @@ struct objc_ivar {
 struct objc_class {
   std::string name;
   Class superclass = nullptr;
-  std::vector<objc_ivar> ivars;
+  // A deque, so an Ivar handed out stays valid when more are added.
+  std::deque<objc_ivar> ivars;
   std::unordered_map<SEL, IMP> methods;
   // Lookups resolved through the superclass chain; valid while cacheGeneration matches.
-  mutable std::unordered_map<SEL, IMP> cache;
-  mutable std::uint64_t cacheGeneration = 0;
+  std::unordered_map<SEL, IMP> cache;
+  std::uint64_t cacheGeneration = 0;
 };

@@ -2,19 +2,20 @@
 
 #include "NSObject.h"
 
-#include <atomic>
-#include <cstring>
-#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-// Classes and selectors live for the whole process, as on the device.
+// Classes and selectors live for the whole process, as on the device. One lock guards the
+// registry, the method tables and the lookup caches.
 struct Registry {
   std::mutex lock;
   std::map<std::string, std::unique_ptr<objc_class>, std::less<>> classes;
   std::map<std::string, std::unique_ptr<objc_selector>, std::less<>> selectors;
+  // Bumped by every change to a method table; a class cache of another generation is stale.
+  std::uint64_t generation = 1;
 };
 
 Registry& registry() {
@@ -22,13 +23,19 @@ Registry& registry() {
   return *r;
 }
 
-std::atomic<std::uint64_t> gGeneration{1};
+IMP ownMethod(Class cls, SEL name) {
+  auto it = cls->methods.find(name);
+  return it == cls->methods.end() ? nullptr : it->second;
+}
 
 } // namespace
 
 extern "C" {
 
 Class objc_registerClass(const char* name, Class superclass) {
+  if (name == nullptr) {
+    return nullptr;
+  }
   Registry& r = registry();
   std::lock_guard guard(r.lock);
   auto& slot = r.classes[name];
@@ -50,22 +57,37 @@ Class objc_getClass(const char* name) {
   return it == r.classes.end() ? nullptr : it->second.get();
 }
 
-Class object_getClass(const NSObject* obj) { return obj == nullptr ? nullptr : obj->runtimeClass(); }
+Class object_getClass(const NSObject* obj) {
+  return obj == nullptr ? nullptr : obj->runtimeClass();
+}
 
-const char* class_getName(Class cls) { return cls == nullptr ? "nil" : cls->name.c_str(); }
+const char* class_getName(Class cls) {
+  return cls == nullptr ? "nil" : cls->name.c_str();
+}
 
-Class class_getSuperclass(Class cls) { return cls == nullptr ? nullptr : cls->superclass; }
+Class class_getSuperclass(Class cls) {
+  return cls == nullptr ? nullptr : cls->superclass;
+}
 
-void class_addIvar(Class cls, const char* name, std::ptrdiff_t offset, const char* types) {
-  if (cls != nullptr && name != nullptr) {
-    cls->ivars.push_back({name, offset, types != nullptr ? types : ""});
+bool class_addIvar(Class cls, const char* name, std::ptrdiff_t offset, const char* types) {
+  if (cls == nullptr || name == nullptr) {
+    return false;
   }
+  std::lock_guard guard(registry().lock);
+  for (const objc_ivar& ivar : cls->ivars) {
+    if (ivar.name == name) {
+      return false;
+    }
+  }
+  cls->ivars.push_back({name, offset, types != nullptr ? types : ""});
+  return true;
 }
 
 Ivar class_getInstanceVariable(Class cls, const char* name) {
   if (name == nullptr) {
     return nullptr;
   }
+  std::lock_guard guard(registry().lock);
   for (Class c = cls; c != nullptr; c = c->superclass) {
     for (const objc_ivar& ivar : c->ivars) {
       if (ivar.name == name) {
@@ -76,8 +98,12 @@ Ivar class_getInstanceVariable(Class cls, const char* name) {
   return nullptr;
 }
 
-std::ptrdiff_t ivar_getOffset(Ivar ivar) { return ivar == nullptr ? 0 : ivar->offset; }
-const char* ivar_getName(Ivar ivar) { return ivar == nullptr ? nullptr : ivar->name.c_str(); }
+std::ptrdiff_t ivar_getOffset(Ivar ivar) {
+  return ivar == nullptr ? 0 : ivar->offset;
+}
+const char* ivar_getName(Ivar ivar) {
+  return ivar == nullptr ? nullptr : ivar->name.c_str();
+}
 const char* ivar_getTypeEncoding(Ivar ivar) {
   return ivar == nullptr ? nullptr : ivar->types.c_str();
 }
@@ -95,31 +121,34 @@ SEL sel_registerName(const char* name) {
   return slot.get();
 }
 
-const char* sel_getName(SEL sel) { return sel == nullptr ? "<null selector>" : sel->name.c_str(); }
+const char* sel_getName(SEL sel) {
+  return sel == nullptr ? "<null selector>" : sel->name.c_str();
+}
 
 IMP class_getOwnMethodImplementation(Class cls, SEL name) {
   if (cls == nullptr || name == nullptr) {
     return nullptr;
   }
-  auto it = cls->methods.find(name);
-  return it == cls->methods.end() ? nullptr : it->second;
+  std::lock_guard guard(registry().lock);
+  return ownMethod(cls, name);
 }
 
 IMP class_getMethodImplementation(Class cls, SEL name) {
   if (cls == nullptr || name == nullptr) {
     return nullptr;
   }
-  std::uint64_t generation = gGeneration.load(std::memory_order_acquire);
-  if (cls->cacheGeneration != generation) {
+  Registry& r = registry();
+  std::lock_guard guard(r.lock);
+  if (cls->cacheGeneration != r.generation) {
     cls->cache.clear();
-    cls->cacheGeneration = generation;
+    cls->cacheGeneration = r.generation;
   }
   if (auto hit = cls->cache.find(name); hit != cls->cache.end()) {
     return hit->second;
   }
   IMP found = nullptr;
   for (Class c = cls; c != nullptr && found == nullptr; c = c->superclass) {
-    found = class_getOwnMethodImplementation(c, name);
+    found = ownMethod(c, name);
   }
   cls->cache.emplace(name, found);
   return found;
@@ -133,9 +162,24 @@ IMP class_replaceMethod(Class cls, SEL name, IMP imp, const char* /*types*/) {
   if (cls == nullptr || name == nullptr || imp == nullptr) {
     return nullptr;
   }
-  IMP old = class_getOwnMethodImplementation(cls, name);
+  Registry& r = registry();
+  std::lock_guard guard(r.lock);
+  IMP old = ownMethod(cls, name);
   cls->methods[name] = imp;
-  gGeneration.fetch_add(1, std::memory_order_acq_rel);
+  ++r.generation;
   return old;
+}
+
+bool class_addMethod(Class cls, SEL name, IMP imp, const char* /*types*/) {
+  if (cls == nullptr || name == nullptr || imp == nullptr) {
+    return false;
+  }
+  Registry& r = registry();
+  std::lock_guard guard(r.lock);
+  if (!cls->methods.emplace(name, imp).second) {
+    return false;
+  }
+  ++r.generation;
+  return true;
 }
 }

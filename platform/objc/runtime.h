@@ -33,11 +33,17 @@ IMP class_getOwnMethodImplementation(Class cls, SEL name);
 // Sets cls's own method; returns the implementation it had itself (nullptr when it only
 // inherited one or had none). Invalidates every cached lookup.
 IMP class_replaceMethod(Class cls, SEL name, IMP imp, const char* types);
+// Adds a method to cls itself unless it already defines one (an inherited one is overridden);
+// false when it defines one or an argument is missing. Invalidates every cached lookup.
+bool class_addMethod(Class cls, SEL name, IMP imp, const char* types);
 bool class_respondsToSelector(Class cls, SEL name);
 
-// Registration, used by the host platform's classes as they load.
+// Registration, used by the host platform's classes as they load. Registering a name again
+// gives the class already registered.
 Class objc_registerClass(const char* name, Class superclass);
-void class_addIvar(Class cls, const char* name, std::ptrdiff_t offset, const char* types);
+// Records an instance variable at a byte offset from the object's NSObject address; false when
+// the class already has one of that name (its own) or an argument is missing.
+bool class_addIvar(Class cls, const char* name, std::ptrdiff_t offset, const char* types);
 }
 
 // Sends a message through the runtime: looks the implementation up in the receiver's class

@@ -1,0 +1,158 @@
+// The theme list: the system themes, then the user's own. The flags of a row are read from
+// disk whenever it is laid out or asked about; the list keeps no copy of the themes.
+#include "RootViewController.h"
+
+#include "Foundation/NSFileManager.h"
+#include "shared/ThemeStore.h"
+
+namespace {
+
+constexpr int kSystemSection = 0;
+constexpr int kUserSection = 1;
+
+// A stored value as text, as "%@" gives it; nothing stays nothing, so a missing key matches
+// no name.
+Ref<NSString> textOf(const Ref<NSObject>& value) {
+  return value != nullptr ? NSString::stringWithFormat("%@", value) : nullptr;
+}
+
+Ref<NSString> nameOfCell(const std::shared_ptr<UITableViewCell>& cell) {
+  return cell != nullptr ? NSString::stringWithUTF8String(cell->textLabel()->text()) : nullptr;
+}
+
+Ref<NSDictionary> userThemeInfo(const Ref<NSString>& name) {
+  return NSDictionary::dictionaryWithContentsOfFile(
+      NSString::stringWithFormat(ThemeStore::kUserThemeInfoFormat, name));
+}
+
+} // namespace
+
+int RootViewController::numberOfSectionsInTableView(UITableView* /*tableView*/) {
+  return static_cast<int>(countries->count());
+}
+
+Ref<NSString> RootViewController::tableViewTitleForHeaderInSection(UITableView* /*tableView*/,
+                                                                   int section) {
+  switch (section) {
+  case kSystemSection:
+    return ThemeStore::kSystemSectionTitle;
+  case kUserSection:
+    return ThemeStore::kUserSectionTitle;
+  default:
+    return nullptr;
+  }
+}
+
+int RootViewController::tableViewNumberOfRowsInSection(UITableView* tableView, int section) {
+  Ref<NSString> title = tableViewTitleForHeaderInSection(tableView, section);
+  return static_cast<int>(ref_cast<NSArray>(countries->objectForKey(title))->count());
+}
+
+std::shared_ptr<UITableViewCell>
+RootViewController::tableViewCellForRowAtIndexPath(UITableView* tableView,
+                                                   const Ref<NSIndexPath>& indexPath) {
+  std::shared_ptr<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier("Cell");
+  if (cell == nullptr) {
+    cell = std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "Cell");
+  }
+
+  Ref<NSString> title = tableViewTitleForHeaderInSection(tableView, indexPath->section());
+  Ref<NSArray> names = ref_cast<NSArray>(countries->objectForKey(title));
+  Ref<NSString> name = ref_cast<NSString>(names->objectAtIndex(indexPath->row()));
+
+  Ref<NSDictionary> settings =
+      NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
+  Ref<NSString> currentTheme = textOf(settings->objectForKey(ThemeStore::kCurrentThemeKey));
+  Ref<NSString> system = textOf(settings->objectForKey(ThemeStore::kSystemKey));
+
+  cell->textLabel()->setText(name->string());
+
+  // Only the user's own themes can have been made here; a system theme's row never reads the
+  // user theme of the same name.
+  bool createdUsingApp = false;
+  if (indexPath->section() == kUserSection) {
+    Ref<NSString> created = textOf(userThemeInfo(name)->objectForKey(ThemeStore::kCreatedUsingApp));
+    createdUsingApp = created->isEqualToString(ThemeStore::kYes);
+  }
+  if (createdUsingApp) {
+    std::shared_ptr<UIButton> editButton = UIButton::buttonWithType(UIButtonTypeDetailDisclosure);
+    editButton->setTag(indexPath->row());
+    editButton->addTargetActionForControlEvents(this, sel_registerName("editOldTheme:"),
+                                                UIControlEventTouchDown);
+    cell->setAccessoryView(editButton);
+  } else {
+    cell->setAccessoryView(nullptr);
+  }
+
+  // The current theme lies in the section that System names.
+  int currentSection = system->isEqualToString(ThemeStore::kYes) ? kSystemSection : kUserSection;
+  if (indexPath->section() == currentSection && name->isEqualToString(currentTheme)) {
+    setCheckedIndexPath(indexPath);
+  }
+  cell->setAccessoryType(getCheckedIndexPath()->isEqual(indexPath.get())
+                             ? UITableViewCellAccessoryCheckmark
+                             : UITableViewCellAccessoryNone);
+  return cell;
+}
+
+bool RootViewController::tableViewCanEditRowAtIndexPath(UITableView* tableView,
+                                                        const Ref<NSIndexPath>& indexPath) {
+  if (indexPath->section() != kUserSection) {
+    return false;
+  }
+  std::shared_ptr<UITableViewCell> cell = tableView->cellForRowAtIndexPath(indexPath);
+  if (cell == nullptr) {
+    return false;
+  }
+  // The current theme's row stays.
+  if (cell->accessoryType() == UITableViewCellAccessoryCheckmark) {
+    return false;
+  }
+  Ref<NSString> folder =
+      NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, nameOfCell(cell));
+  Ref<NSDictionary> info = NSDictionary::dictionaryWithContentsOfFile(
+      NSString::stringWithFormat(ThemeStore::kFolderInfoFormat, folder));
+  return info->objectForKey(ThemeStore::kRemovable)->boolValue();
+}
+
+void RootViewController::tableViewCommitEditingStyleForRowAtIndexPath(
+    UITableView* tableView, UITableViewCellEditingStyle editingStyle,
+    const Ref<NSIndexPath>& indexPath) {
+  if (editingStyle != UITableViewCellEditingStyleDelete) {
+    return;
+  }
+  Ref<NSString> name = nameOfCell(tableView->cellForRowAtIndexPath(indexPath));
+  if (ThemeStore::isValidThemeName(name)) {
+    NSFileManager::defaultManager()->removeItemAtPathError(
+        NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name), nullptr);
+  }
+  reloadThemeIndex();
+  mainTableView->reloadData();
+}
+
+void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView,
+                                                          const Ref<NSIndexPath>& indexPath) {
+  std::shared_ptr<UITableViewCell> cell = tableView->cellForRowAtIndexPath(indexPath);
+  if (cell == nullptr) {
+    return;
+  }
+  cell->setSelectedAnimated(true, true);
+  Ref<NSString> name = nameOfCell(cell);
+
+  // The row's own section says where its theme lies.
+  SystemQ = indexPath->section() == kSystemSection ? ThemeStore::kYes : ThemeStore::kNo;
+  NSDictionary::dictionaryWithObjectsForKeys(
+      NSArray::arrayWithObjects({name, SystemQ}),
+      NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
+      ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+
+  if (getCheckedIndexPath() != nullptr) {
+    std::shared_ptr<UITableViewCell> checkedCell =
+        tableView->cellForRowAtIndexPath(getCheckedIndexPath());
+    if (checkedCell != nullptr) {
+      checkedCell->setAccessoryType(UITableViewCellAccessoryNone);
+    }
+  }
+  cell->setAccessoryType(UITableViewCellAccessoryCheckmark);
+  setCheckedIndexPath(indexPath);
+}

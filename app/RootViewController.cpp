@@ -1,0 +1,82 @@
+// The main screen: first-run set-up of the theme store, the theme list with its two buttons,
+// the theme index, and the list's editing mode.
+#include "RootViewController.h"
+
+#include "Foundation/NSError.h"
+#include "Foundation/NSFileManager.h"
+#include "UIKit/UIImage.h"
+#include "shared/ThemeStore.h"
+
+OBJC_CLASS_IMPLEMENTATION(RootViewController, UIViewController)
+OBJC_METHOD(RootViewController, "editToggle:", editToggle)
+
+void RootViewController::loadView() {
+  setView(std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame()));
+
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  if (!fileManager->fileExistsAtPath(ThemeStore::kUserThemeDirectory)) {
+    fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+        ThemeStore::kUserThemeDirectory, false, nullptr, nullptr);
+  }
+  // Only existence counts: a settings file that is there is the user's, whatever it holds.
+  if (!fileManager->fileExistsAtPath(ThemeStore::kSettingsPath)) {
+    ThemeStore::defaultSettings()->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+  }
+
+  reloadThemeIndex();
+
+  mainTableView = std::make_shared<UITableView>(CGRectMake(0, 60, 320, 400), UITableViewStylePlain);
+  mainTableView->setDataSource(this);
+  mainTableView->setDelegate(this);
+
+  view()->setBackgroundColor(UIColor::colorWithPatternImage(UIImage::imageNamed("pinstripes.png")));
+  view()->addSubview(mainTableView);
+
+  std::shared_ptr<UIButton> newThemeButton = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+  newThemeButton->addTargetActionForControlEvents(this, sel_registerName("informUser"),
+                                                  UIControlEventTouchDown);
+  newThemeButton->setFrame(CGRectMake(110, 10, 100, 40));
+  newThemeButton->setTitleForState("New Theme", UIControlStateNormal);
+  view()->addSubview(newThemeButton);
+
+  std::shared_ptr<UIButton> editButton = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+  editButton->addTargetActionForControlEvents(this, sel_registerName("editToggle:"),
+                                              UIControlEventTouchDown);
+  editButton->setFrame(CGRectMake(225, 10, 80, 40));
+  editButton->setTitleForState("Edit", UIControlStateNormal);
+  view()->addSubview(editButton);
+
+  isEditingTheme = false;
+}
+
+// A directory that cannot be listed reads as empty, so the list always has both sections.
+static Ref<NSArray> listDirectory(const char* path) {
+  Ref<NSError> error;
+  Ref<NSArray> names =
+      NSFileManager::defaultManager()->contentsOfDirectoryAtPathError(path, &error);
+  return names != nullptr ? names : NSArray::array();
+}
+
+void RootViewController::reloadThemeIndex() {
+  setDirectoryContents(listDirectory(ThemeStore::kUserThemeDirectory));
+  Ref<NSArray> systemThemes = listDirectory(ThemeStore::kSystemThemeDirectory);
+  setCountries(NSDictionary::dictionaryWithObjectsForKeys(
+      NSArray::arrayWithObjects({systemThemes, directoryContents}),
+      NSArray::arrayWithObjects({ThemeStore::kSystemSectionTitle, ThemeStore::kUserSectionTitle})));
+}
+
+void RootViewController::editToggle(id sender) {
+  auto* button = dynamic_cast<UIButton*>(sender);
+  // The table's state decides, not the button's title.
+  if (mainTableView->isEditing()) {
+    if (button != nullptr) {
+      button->setTitleForState("Edit", UIControlStateNormal);
+    }
+    mainTableView->setEditingAnimated(false, true);
+  } else {
+    mainTableView->setEditingAnimated(true, true);
+    if (button != nullptr) {
+      button->setTitleForState("Done", UIControlStateNormal);
+    }
+  }
+}

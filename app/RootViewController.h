@@ -1,0 +1,94 @@
+// The application's one view controller: the main screen with the theme list, the editor
+// panel, and every sheet, alert and picker they show (each told apart by its tag).
+#pragma once
+
+#include "Foundation/NSArray.h"
+#include "Foundation/NSData.h"
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSString.h"
+#include "UIKit/UIKit.h"
+
+#include <memory>
+
+class RootViewController : public UIViewController,
+                           public UITableViewDataSource,
+                           public UITableViewDelegate,
+                           public UIActionSheetDelegate,
+                           public UIAlertViewDelegate,
+                           public UIImagePickerControllerDelegate,
+                           public UINavigationControllerDelegate {
+  OBJC_CLASS_INTERFACE(RootViewController)
+
+public:
+  RootViewController() = default;
+
+  // Main screen.
+  void loadView() override;
+  void editToggle(id sender);
+  void reloadThemeIndex();
+
+  // Theme list.
+  int numberOfSectionsInTableView(UITableView* tableView) override;
+  Ref<NSString> tableViewTitleForHeaderInSection(UITableView* tableView, int section) override;
+  int tableViewNumberOfRowsInSection(UITableView* tableView, int section) override;
+  std::shared_ptr<UITableViewCell>
+  tableViewCellForRowAtIndexPath(UITableView* tableView,
+                                 const Ref<NSIndexPath>& indexPath) override;
+  bool tableViewCanEditRowAtIndexPath(UITableView* tableView,
+                                      const Ref<NSIndexPath>& indexPath) override;
+  void tableViewCommitEditingStyleForRowAtIndexPath(UITableView* tableView,
+                                                    UITableViewCellEditingStyle editingStyle,
+                                                    const Ref<NSIndexPath>& indexPath) override;
+  void tableViewDidSelectRowAtIndexPath(UITableView* tableView,
+                                        const Ref<NSIndexPath>& indexPath) override;
+
+  // Editor panel.
+  void informUser();
+  void editOldTheme(id sender);
+  void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
+  void sliderValueChange();
+  void getPhoto(id sender);
+  void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController* picker,
+                                                          const Ref<NSDictionary>& info) override;
+  void imagePickerControllerDidCancel(UIImagePickerController* picker) override;
+  void cancelNewTheme();
+
+  // Saving and renaming.
+  void save();
+  void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
+  void showNotice(const std::string& title, const std::string& message); // answer changes nothing
+
+  // Properties. A C++ member cannot share its field's name, so each getter is get<Name>.
+  std::shared_ptr<UITableViewCell> getMycell() const { return mycell.lock(); }
+  void setMycell(const std::shared_ptr<UITableViewCell>& cell) { mycell = cell; }
+  Ref<NSData> getImageData() const { return imageData; }
+  void setImageData(Ref<NSData> data) { imageData = std::move(data); }
+  UINavigationControllerDelegate* getDelegate() const { return delegate; }
+  void setDelegate(UINavigationControllerDelegate* newDelegate) { delegate = newDelegate; }
+  Ref<NSDictionary> getCountries() const { return countries; }
+  void setCountries(Ref<NSDictionary> index) { countries = std::move(index); }
+  Ref<NSArray> getDirectoryContents() const { return directoryContents; }
+  void setDirectoryContents(Ref<NSArray> names) { directoryContents = std::move(names); }
+  Ref<NSIndexPath> getCheckedIndexPath() const { return checkedIndexPath; }
+  void setCheckedIndexPath(Ref<NSIndexPath> indexPath) { checkedIndexPath = std::move(indexPath); }
+
+protected:
+  Ref<NSDictionary> countries;
+  Ref<NSIndexPath> checkedIndexPath;
+  std::shared_ptr<UISlider> redSlider;
+  std::shared_ptr<UISlider> greenSlider;
+  std::shared_ptr<UISlider> blueSlider;
+  std::shared_ptr<UILabel> titleLabel;
+  std::shared_ptr<UIView> view1;
+  std::shared_ptr<UITableView> mainTableView;
+  std::shared_ptr<UIImagePickerController> imagePicker;
+  Ref<NSData> imageData;
+  bool isEditingTheme = false;
+  int cellToEdit = 0;
+  // The table view owns its cells: this reads as nothing once the cell is gone.
+  std::weak_ptr<UITableViewCell> mycell;
+  Ref<NSString> promptReturn;
+  Ref<NSString> SystemQ;
+  Ref<NSArray> directoryContents;
+  UINavigationControllerDelegate* delegate = nullptr;
+};

@@ -1,0 +1,123 @@
+// Vantrel.dylib: paints the current theme on every notification banner as it lays out.
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSFileManager.h"
+#include "Foundation/NSString.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "objc/runtime.h"
+#include "shared/ThemeStore.h"
+#include "substrate/substrate.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// SpringBoard's own layoutSubviews, saved when the hook is installed.
+void (*gPreviousLayoutSubviews)(id self, SEL _cmd) = nullptr;
+
+// The object in the banner's instance variable of that name, or nothing when its class has no
+// such object variable.
+template <class T> std::shared_ptr<T> instanceVariable(id self, const char* name) {
+  Ivar ivar = class_getInstanceVariable(object_getClass(self), name);
+  const char* type = ivar_getTypeEncoding(ivar);
+  if (ivar == nullptr || type == nullptr || type[0] != '@') {
+    return nullptr;
+  }
+  return *reinterpret_cast<std::shared_ptr<T>*>(reinterpret_cast<char*>(self) +
+                                                ivar_getOffset(ivar));
+}
+
+float component(const Ref<NSDictionary>& theme, const char* key) {
+  return theme->objectForKey(key)->floatValue();
+}
+
+void applyTheme(id self) {
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  if (!fileManager->fileExistsAtPath(ThemeStore::kSettingsPath)) {
+    ThemeStore::defaultSettings()->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+  }
+  Ref<NSDictionary> settings =
+      NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
+
+  Ref<NSString> themeName =
+      NSString::stringWithFormat("%@", settings->objectForKey(ThemeStore::kCurrentThemeKey));
+  Ref<NSString> systemFlag =
+      NSString::stringWithFormat("%@", settings->objectForKey(ThemeStore::kSystemKey));
+  bool system = systemFlag->isEqualToString(ThemeStore::kYes);
+  // The name comes from a file anyone may write: one that is not a single path component reads
+  // as a theme that does not exist, and nothing is opened with it.
+  bool nameIsValid = ThemeStore::isValidThemeName(themeName);
+
+  Ref<NSDictionary> theme;
+  if (nameIsValid) {
+    Ref<NSString> infoPath = NSString::stringWithFormat(
+        system ? ThemeStore::kSystemThemeInfoFormat : ThemeStore::kUserThemeInfoFormat, themeName);
+    theme = NSDictionary::dictionaryWithContentsOfFile(infoPath);
+  }
+  float titleR = component(theme, ThemeStore::kTitleColorR);
+  float titleG = component(theme, ThemeStore::kTitleColorG);
+  float titleB = component(theme, ThemeStore::kTitleColorB);
+  float messageR = component(theme, ThemeStore::kMessageColorR);
+  float messageG = component(theme, ThemeStore::kMessageColorG);
+  float messageB = component(theme, ThemeStore::kMessageColorB);
+  float backgroundR = component(theme, ThemeStore::kBackgroundColorR);
+  float backgroundG = component(theme, ThemeStore::kBackgroundColorG);
+  float backgroundB = component(theme, ThemeStore::kBackgroundColorB);
+
+  auto titleColor = UIColor::colorWithRedGreenBlueAlpha(titleR, titleG, titleB, 1.0);
+  auto messageColor = UIColor::colorWithRedGreenBlueAlpha(messageR, messageG, messageB, 1.0);
+  auto backgroundColor =
+      UIColor::colorWithRedGreenBlueAlpha(backgroundR, backgroundG, backgroundB, 1.0);
+
+  auto titleLabel = instanceVariable<UILabel>(self, "_titleLabel");
+  auto messageLabel = instanceVariable<UILabel>(self, "_messageLabel");
+  auto backgroundImageView = instanceVariable<UIImageView>(self, "_backgroundImageView");
+
+  if (backgroundImageView) {
+    backgroundImageView->setBackgroundColor(backgroundColor);
+    CGRect frame = backgroundImageView->frame();
+    backgroundImageView->setFrame(
+        CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, 500.0));
+
+    std::shared_ptr<UIImage> picture;
+    if (nameIsValid) {
+      Ref<NSString> picturePath = NSString::stringWithFormat(
+          system ? ThemeStore::kSystemThemePictureFormat : ThemeStore::kUserThemePictureFormat,
+          themeName);
+      picture = UIImage::imageWithContentsOfFile(picturePath);
+    }
+    backgroundImageView->setImage(picture);
+  }
+  if (messageLabel) {
+    messageLabel->setTextColor(messageColor);
+  }
+  if (titleLabel) {
+    titleLabel->setTextColor(titleColor);
+  }
+}
+
+void replacementLayoutSubviews(id self, SEL _cmd) {
+  // Nothing the theme does may keep SpringBoard's own layout from running.
+  try {
+    applyTheme(self);
+  } catch (...) {
+  }
+  if (gPreviousLayoutSubviews != nullptr) {
+    gPreviousLayoutSubviews(self, _cmd);
+  }
+}
+
+__attribute__((constructor)) void installBannerHook() {
+  Class bannerClass = objc_getClass("SBBulletinBannerView");
+  if (bannerClass == nullptr) {
+    return;
+  }
+  MSHookMessageEx(bannerClass, sel_registerName("layoutSubviews"),
+                  reinterpret_cast<IMP>(&replacementLayoutSubviews),
+                  reinterpret_cast<IMP*>(&gPreviousLayoutSubviews));
+}
+
+} // namespace

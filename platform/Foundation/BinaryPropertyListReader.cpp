@@ -1,0 +1,301 @@
+#include "BinaryPropertyListReader.h"
+
+#include "NSArray.h"
+#include "NSData.h"
+#include "NSDate.h"
+#include "NSDictionary.h"
+#include "NSNumber.h"
+#include "NSPropertyListSerialization.h"
+#include "NSString.h"
+#include "PropertyListText.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kTrailerSize = 32;
+
+PropertyListResult malformed() {
+  return PropertyListResult::failure(PropertyListError::Malformed);
+}
+
+class Reader {
+public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  PropertyListResult read();
+
+private:
+  std::uint64_t bigEndian(std::size_t at, std::size_t size) const;
+  double doubleAt(std::size_t at) const;
+  bool offsetOf(std::uint64_t index, std::size_t* offset) const;
+  // The element count of an object whose marker's low nibble is low; moves *pos past it.
+  bool countOf(std::size_t* pos, unsigned low, std::uint64_t* count) const;
+  // Whether count elements of size bytes each fit between pos and the offset table.
+  bool fits(std::size_t pos, std::uint64_t count, std::size_t size) const;
+  PropertyListResult object(std::uint64_t index, int depth);
+  PropertyListResult container(unsigned marker, std::size_t pos, std::uint64_t index, int depth);
+  PropertyListResult integer(std::size_t pos, unsigned low) const;
+  PropertyListResult real(std::size_t pos, unsigned low) const;
+  PropertyListResult string(std::size_t pos, unsigned marker) const;
+
+  std::string_view bytes_;
+  std::size_t offsetSize_ = 0;
+  std::size_t refSize_ = 0;
+  std::uint64_t objectCount_ = 0;
+  std::size_t tableOffset_ = 0;
+  std::vector<bool> open_; // containers being read, to refuse a reference back into one
+  std::size_t produced_ = 0;
+};
+
+std::uint64_t Reader::bigEndian(std::size_t at, std::size_t size) const {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    v = (v << 8) | static_cast<unsigned char>(bytes_[at + i]);
+  }
+  return v;
+}
+
+double Reader::doubleAt(std::size_t at) const {
+  std::uint64_t bits = bigEndian(at, 8);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+bool Reader::offsetOf(std::uint64_t index, std::size_t* offset) const {
+  if (index >= objectCount_) {
+    return false;
+  }
+  std::uint64_t v =
+      bigEndian(tableOffset_ + static_cast<std::size_t>(index) * offsetSize_, offsetSize_);
+  if (v < kHeaderSize || v >= tableOffset_) {
+    return false;
+  }
+  *offset = static_cast<std::size_t>(v);
+  return true;
+}
+
+bool Reader::fits(std::size_t pos, std::uint64_t count, std::size_t size) const {
+  return pos <= tableOffset_ && count <= (tableOffset_ - pos) / size;
+}
+
+bool Reader::countOf(std::size_t* pos, unsigned low, std::uint64_t* count) const {
+  if (low != 0xF) {
+    *count = low;
+    return true;
+  }
+  // A longer count follows as an integer object.
+  if (!fits(*pos, 1, 1)) {
+    return false;
+  }
+  unsigned marker = static_cast<unsigned char>(bytes_[*pos]);
+  std::size_t size = std::size_t{1} << (marker & 0xF);
+  if ((marker >> 4) != 0x1 || (marker & 0xF) > 3 || !fits(*pos + 1, 1, size)) {
+    return false;
+  }
+  *count = bigEndian(*pos + 1, size);
+  *pos += 1 + size;
+  return true;
+}
+
+PropertyListResult Reader::read() {
+  if (bytes_.size() < kHeaderSize + kTrailerSize + 1 || bytes_.substr(0, 8) != "bplist00") {
+    return malformed();
+  }
+  std::size_t trailer = bytes_.size() - kTrailerSize;
+  offsetSize_ = static_cast<unsigned char>(bytes_[trailer + 6]);
+  refSize_ = static_cast<unsigned char>(bytes_[trailer + 7]);
+  objectCount_ = bigEndian(trailer + 8, 8);
+  std::uint64_t top = bigEndian(trailer + 16, 8);
+  std::uint64_t table = bigEndian(trailer + 24, 8);
+  if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || objectCount_ == 0 ||
+      top >= objectCount_ || table < kHeaderSize + 1 || table > trailer ||
+      objectCount_ > (trailer - table) / offsetSize_) {
+    return malformed();
+  }
+  if (objectCount_ > NSPropertyListSerialization::kMaximumObjects) {
+    return PropertyListResult::failure(PropertyListError::TooLarge);
+  }
+  tableOffset_ = static_cast<std::size_t>(table);
+  open_.assign(static_cast<std::size_t>(objectCount_), false);
+  return object(top, 0);
+}
+
+PropertyListResult Reader::object(std::uint64_t index, int depth) {
+  std::size_t pos;
+  if (!offsetOf(index, &pos)) {
+    return malformed();
+  }
+  // Shared references are read again each time, so every one counts against the limit.
+  if (++produced_ > NSPropertyListSerialization::kMaximumObjects) {
+    return PropertyListResult::failure(PropertyListError::TooLarge);
+  }
+  unsigned marker = static_cast<unsigned char>(bytes_[pos]);
+  unsigned low = marker & 0xF;
+  ++pos;
+  switch (marker >> 4) {
+  case 0x0:
+    if (marker == 0x08 || marker == 0x09) {
+      return PropertyListResult::success(NSNumber::numberWithBool(marker == 0x09));
+    }
+    return malformed();
+  case 0x1:
+    return integer(pos, low);
+  case 0x2:
+    return real(pos, low);
+  case 0x3:
+    if (marker != 0x33 || !fits(pos, 1, 8)) {
+      return malformed();
+    }
+    return PropertyListResult::success(
+        NSDate::dateWithTimeIntervalSinceReferenceDate(doubleAt(pos)));
+  case 0x4: {
+    std::uint64_t length;
+    if (!countOf(&pos, low, &length) || !fits(pos, length, 1)) {
+      return malformed();
+    }
+    return PropertyListResult::success(
+        NSData::dataWithBytes(bytes_.substr(pos, static_cast<std::size_t>(length))));
+  }
+  case 0x5:
+  case 0x6:
+    return string(pos, marker);
+  case 0xA:
+  case 0xD:
+    return container(marker, pos, index, depth);
+  default:
+    return malformed(); // UIDs, sets and unknown markers are not property-list values
+  }
+}
+
+PropertyListResult Reader::container(unsigned marker, std::size_t pos, std::uint64_t index,
+                                     int depth) {
+  if (depth >= NSPropertyListSerialization::kMaximumDepth) {
+    return PropertyListResult::failure(PropertyListError::TooDeep);
+  }
+  std::uint64_t count;
+  bool dictionary = (marker >> 4) == 0xD;
+  if (!countOf(&pos, marker & 0xF, &count) || !fits(pos, count, refSize_ * (dictionary ? 2 : 1))) {
+    return malformed();
+  }
+  if (open_[static_cast<std::size_t>(index)]) {
+    return malformed(); // a container inside itself
+  }
+  open_[static_cast<std::size_t>(index)] = true;
+  auto ref = [&](std::uint64_t i) {
+    return bigEndian(pos + static_cast<std::size_t>(i) * refSize_, refSize_);
+  };
+  PropertyListResult result = malformed();
+  if (dictionary) {
+    NSDictionary::Entries entries;
+    std::uint64_t i = 0;
+    for (; i < count; ++i) {
+      PropertyListResult key = object(ref(i), depth + 1);
+      if (!key.ok()) {
+        result = key;
+        break;
+      }
+      Ref<NSString> name = ref_cast<NSString>(key.value());
+      if (name == nullptr) {
+        break; // keys are strings
+      }
+      PropertyListResult member = object(ref(count + i), depth + 1);
+      if (!member.ok()) {
+        result = member;
+        break;
+      }
+      entries.insert_or_assign(name->string(), member.value());
+    }
+    if (i == count) {
+      result = PropertyListResult::success(std::make_shared<NSDictionary>(std::move(entries)));
+    }
+  } else {
+    NSArray::Objects objects;
+    std::uint64_t i = 0;
+    for (; i < count; ++i) {
+      PropertyListResult member = object(ref(i), depth + 1);
+      if (!member.ok()) {
+        result = member;
+        break;
+      }
+      objects.push_back(member.value());
+    }
+    if (i == count) {
+      result = PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
+    }
+  }
+  open_[static_cast<std::size_t>(index)] = false;
+  return result;
+}
+
+PropertyListResult Reader::integer(std::size_t pos, unsigned low) const {
+  if (low > 4 || !fits(pos, 1, std::size_t{1} << low)) {
+    return malformed();
+  }
+  std::uint64_t v;
+  if (low == 4) {
+    // 128 bits: only values that 64 bits hold (signed or unsigned) are accepted.
+    std::uint64_t high = bigEndian(pos, 8);
+    v = bigEndian(pos + 8, 8);
+    if (high != 0 && high != UINT64_MAX) {
+      return malformed();
+    }
+  } else {
+    v = bigEndian(pos, std::size_t{1} << low);
+  }
+  return PropertyListResult::success(NSNumber::numberWithLongLong(static_cast<long long>(v)));
+}
+
+PropertyListResult Reader::real(std::size_t pos, unsigned low) const {
+  if ((low != 2 && low != 3) || !fits(pos, 1, std::size_t{1} << low)) {
+    return malformed();
+  }
+  double value;
+  if (low == 2) {
+    auto bits = static_cast<std::uint32_t>(bigEndian(pos, 4));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    value = f;
+  } else {
+    value = doubleAt(pos);
+  }
+  return PropertyListResult::success(NSNumber::numberWithDouble(value));
+}
+
+PropertyListResult Reader::string(std::size_t pos, unsigned marker) const {
+  std::uint64_t length;
+  bool wide = (marker >> 4) == 0x6;
+  if (!countOf(&pos, marker & 0xF, &length) || !fits(pos, length, wide ? 2 : 1)) {
+    return malformed();
+  }
+  std::string text;
+  auto n = static_cast<std::size_t>(length);
+  if (!wide) {
+    // Bytes past 0x7F stand for the Latin-1 characters.
+    for (std::size_t i = 0; i < n; ++i) {
+      PropertyListText::appendUTF8(&text, static_cast<unsigned char>(bytes_[pos + i]));
+    }
+    return PropertyListResult::success(NSString::stringWithUTF8String(text));
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    auto unit = static_cast<char32_t>(bigEndian(pos + 2 * i, 2));
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
+      auto next = static_cast<char32_t>(bigEndian(pos + 2 * (i + 1), 2));
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+        ++i;
+      }
+    }
+    PropertyListText::appendUTF8(&text, unit); // a lone surrogate becomes U+FFFD
+  }
+  return PropertyListResult::success(NSString::stringWithUTF8String(text));
+}
+
+} // namespace
+
+PropertyListResult BinaryPropertyListReader::read(std::string_view bytes) {
+  return Reader(bytes).read();
+}

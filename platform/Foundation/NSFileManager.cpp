@@ -1,0 +1,186 @@
+#include "NSFileManager.h"
+
+#include "DeviceRoot.h"
+#include "FileDescriptor.h"
+#include "NSArray.h"
+#include "NSError.h"
+#include "NSString.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <vector>
+
+OBJC_CLASS_IMPLEMENTATION(NSFileManager, NSObject)
+
+namespace {
+
+std::string pathText(const Ref<NSString>& path) {
+  return path == nullptr ? "" : path->string();
+}
+
+bool fail(Ref<NSError>* error, int code, const std::string& path) {
+  if (error != nullptr) {
+    *error = NSError::errorWithPOSIXCode(code, path);
+  }
+  return false;
+}
+
+// The names in an open folder, "." and ".." left out; false with errno.
+bool readNames(int folder, std::vector<std::string>* names) {
+  int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (dir == nullptr) {
+    if (copy >= 0) {
+      ::close(copy);
+    }
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      names->emplace_back(name);
+    }
+  }
+  int saved = errno;
+  ::closedir(dir);
+  errno = saved;
+  return saved == 0;
+}
+
+// Removes parent/name and, for a folder, everything in it; links are removed, never followed.
+bool removeEntry(int parent, const std::string& name, int depth) {
+  struct stat st {};
+  if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return ::unlinkat(parent, name.c_str(), 0) == 0;
+  }
+  if (depth >= NSFileManager::kMaximumRemoveDepth) {
+    errno = ELOOP;
+    return false;
+  }
+  FileDescriptor folder(
+      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  std::vector<std::string> names;
+  if (!folder.valid() || !readNames(folder.get(), &names)) {
+    return false;
+  }
+  for (const std::string& child : names) {
+    if (!removeEntry(folder.get(), child, depth + 1)) {
+      return false;
+    }
+  }
+  return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+NSFileManager* NSFileManager::defaultManager() {
+  static NSFileManager* instance = new NSFileManager;
+  return instance;
+}
+
+bool NSFileManager::fileExistsAtPath(const Ref<NSString>& path) const {
+  return fileExistsAtPathIsDirectory(path, nullptr);
+}
+
+bool NSFileManager::fileExistsAtPathIsDirectory(const Ref<NSString>& path,
+                                                bool* isDirectory) const {
+  FileDescriptor fd(DeviceRoot::open(pathText(path), O_PATH));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+    return false;
+  }
+  if (isDirectory != nullptr) {
+    *isDirectory = S_ISDIR(st.st_mode);
+  }
+  return true;
+}
+
+Ref<NSArray> NSFileManager::contentsOfDirectoryAtPathError(const Ref<NSString>& path,
+                                                           Ref<NSError>* error) const {
+  FileDescriptor folder(DeviceRoot::open(pathText(path), O_RDONLY | O_DIRECTORY));
+  std::vector<std::string> names;
+  if (!folder.valid() || !readNames(folder.get(), &names)) {
+    fail(error, errno, pathText(path));
+    return nullptr;
+  }
+  std::sort(names.begin(), names.end());
+  NSArray::Objects objects;
+  objects.reserve(names.size());
+  for (const std::string& name : names) {
+    objects.emplace_back(NSString::stringWithUTF8String(name));
+  }
+  return NSArray::arrayWithObjects(std::move(objects));
+}
+
+bool NSFileManager::createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+    const Ref<NSString>& path, bool intermediates, const Ref<NSDictionary>&,
+    Ref<NSError>* error) const {
+  const std::string target = pathText(path);
+  auto make = [&](std::string_view folderPath, bool existingIsFine) {
+    std::string name;
+    FileDescriptor parent(DeviceRoot::openParent(folderPath, &name));
+    if (!parent.valid()) {
+      return false;
+    }
+    return ::mkdirat(parent.get(), name.c_str(), 0755) == 0 || (existingIsFine && errno == EEXIST);
+  };
+  if (!intermediates) {
+    return make(target, false) || fail(error, errno, target);
+  }
+  std::string prefix;
+  for (std::size_t start = 0; start <= target.size();) {
+    std::size_t end = std::min(target.find('/', start), target.size());
+    std::string_view component = std::string_view(target).substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == "." || component == "..") {
+      if (component == "..") {
+        prefix += "/..";
+      }
+      continue;
+    }
+    prefix += "/";
+    prefix += component;
+    if (!make(prefix, true)) {
+      return fail(error, errno, target);
+    }
+  }
+  // Whatever already stood there must be a folder.
+  FileDescriptor made(DeviceRoot::open(target, O_PATH | O_DIRECTORY));
+  return made.valid() || fail(error, errno == ENOTDIR ? EEXIST : errno, target);
+}
+
+bool NSFileManager::moveItemAtPathToPathError(const Ref<NSString>& src, const Ref<NSString>& dst,
+                                              Ref<NSError>* error) const {
+  std::string srcName;
+  std::string dstName;
+  FileDescriptor srcParent(DeviceRoot::openParent(pathText(src), &srcName));
+  if (!srcParent.valid()) {
+    return fail(error, errno, pathText(src));
+  }
+  FileDescriptor dstParent(DeviceRoot::openParent(pathText(dst), &dstName));
+  if (!dstParent.valid()) {
+    return fail(error, errno, pathText(dst));
+  }
+  if (::renameat2(srcParent.get(), srcName.c_str(), dstParent.get(), dstName.c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    return fail(error, errno, errno == EEXIST ? pathText(dst) : pathText(src));
+  }
+  return true;
+}
+
+bool NSFileManager::removeItemAtPathError(const Ref<NSString>& path, Ref<NSError>* error) const {
+  std::string name;
+  FileDescriptor parent(DeviceRoot::openParent(pathText(path), &name));
+  if (!parent.valid() || !removeEntry(parent.get(), name, 0)) {
+    return fail(error, errno, pathText(path));
+  }
+  return true;
+}

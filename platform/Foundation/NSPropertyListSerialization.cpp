@@ -1,0 +1,60 @@
+#include "NSPropertyListSerialization.h"
+
+#include "BinaryPropertyListReader.h"
+#include "DeviceRoot.h"
+#include "NSString.h"
+#include "OpenStepPropertyListReader.h"
+#include "XMLPropertyListReader.h"
+#include "XMLPropertyListWriter.h"
+
+#include <cerrno>
+
+namespace {
+
+// XML starts, after any byte-order mark and white space, with "<?", "<!" or "<plist"; OpenStep
+// data ("<0fbd>") and typed values ("<*I1>") start with '<' too.
+bool looksLikeXML(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE") {
+    return true; // UTF-16, which only the XML reader knows
+  }
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+  }
+  std::size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) {
+    return false;
+  }
+  bytes.remove_prefix(start);
+  return bytes.substr(0, 2) == "<?" || bytes.substr(0, 2) == "<!" || bytes.substr(0, 6) == "<plist";
+}
+
+} // namespace
+
+PropertyListResult NSPropertyListSerialization::propertyListWithData(std::string_view bytes) {
+  if (bytes.size() > kMaximumFileSize) {
+    return PropertyListResult::failure(PropertyListError::TooLarge);
+  }
+  if (bytes.substr(0, 6) == "bplist") {
+    return BinaryPropertyListReader::read(bytes);
+  }
+  if (looksLikeXML(bytes)) {
+    return XMLPropertyListReader::read(bytes);
+  }
+  return OpenStepPropertyListReader::read(bytes);
+}
+
+PropertyListResult
+NSPropertyListSerialization::propertyListWithContentsOfFile(const Ref<NSString>& path) {
+  std::string bytes;
+  if (path == nullptr || !DeviceRoot::readFile(path->string(), kMaximumFileSize, &bytes)) {
+    return PropertyListResult::failure(errno == EFBIG && path != nullptr
+                                           ? PropertyListError::TooLarge
+                                           : PropertyListError::Missing);
+  }
+  return propertyListWithData(bytes);
+}
+
+std::optional<std::string>
+NSPropertyListSerialization::dataWithPropertyList(const Ref<NSObject>& plist) {
+  return XMLPropertyListWriter::write(plist.get());
+}

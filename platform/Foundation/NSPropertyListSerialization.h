@@ -1,0 +1,27 @@
+// Property lists: reads the XML, binary (bplist00) and OpenStep text forms, writes the XML form.
+#pragma once
+
+#include "PropertyListResult.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class NSString;
+
+class NSPropertyListSerialization {
+public:
+  // Bounds on what a reader accepts, so that no file can exhaust the stack or memory.
+  static constexpr std::size_t kMaximumFileSize = 4u << 20;
+  static constexpr int kMaximumDepth = 512;
+  static constexpr std::size_t kMaximumObjects = 1u << 18;
+
+  // The format is told by the first bytes.
+  static PropertyListResult propertyListWithData(std::string_view bytes);
+  static PropertyListResult propertyListWithContentsOfFile(const Ref<NSString>& path);
+
+  // The platform's XML form; nothing when an object is not a property-list value (or nil) or
+  // containers are nested beyond kMaximumDepth.
+  static std::optional<std::string> dataWithPropertyList(const Ref<NSObject>& plist);
+};

@@ -1,0 +1,344 @@
+#include "OpenStepPropertyListReader.h"
+
+#include "NSArray.h"
+#include "NSData.h"
+#include "NSDate.h"
+#include "NSDictionary.h"
+#include "NSNumber.h"
+#include "NSPropertyListSerialization.h"
+#include "NSString.h"
+#include "PropertyListText.h"
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+PropertyListResult malformed() {
+  return PropertyListResult::failure(PropertyListError::Malformed);
+}
+
+bool isUnquoted(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::strchr("_$/:.-", c) != nullptr;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+class Parser {
+public:
+  explicit Parser(std::string_view text) : text_(text) {}
+  PropertyListResult document();
+
+private:
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+  // Skips white space and comments; false at an unterminated comment.
+  bool skip();
+  PropertyListResult value(int depth);
+  PropertyListResult dictionary(int depth);
+  PropertyListResult array(int depth);
+  PropertyListResult data();
+  PropertyListResult typed();
+  std::optional<std::string> string();
+  std::optional<std::string> quoted();
+  // Four hexadecimal digits, after "\\U".
+  std::optional<char32_t> hexUnit();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t objects_ = 0;
+};
+
+bool Parser::skip() {
+  while (!atEnd()) {
+    char c = text_[pos_];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+      ++pos_;
+    } else if (text_.substr(pos_, 2) == "//") {
+      std::size_t end = text_.find('\n', pos_);
+      pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+    } else if (text_.substr(pos_, 2) == "/*") {
+      std::size_t end = text_.find("*/", pos_ + 2);
+      if (end == std::string_view::npos) {
+        return false;
+      }
+      pos_ = end + 2;
+    } else {
+      break;
+    }
+  }
+  return true;
+}
+
+PropertyListResult Parser::document() {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
+    pos_ = 3;
+  }
+  PropertyListResult root = value(0);
+  if (!root.ok()) {
+    return root;
+  }
+  return skip() && atEnd() ? root : malformed();
+}
+
+PropertyListResult Parser::value(int depth) {
+  if (!skip() || atEnd()) {
+    return malformed();
+  }
+  if (++objects_ > NSPropertyListSerialization::kMaximumObjects) {
+    return PropertyListResult::failure(PropertyListError::TooLarge);
+  }
+  char c = peek();
+  if (c == '{' || c == '(') {
+    if (depth >= NSPropertyListSerialization::kMaximumDepth) {
+      return PropertyListResult::failure(PropertyListError::TooDeep);
+    }
+    ++pos_;
+    return c == '{' ? dictionary(depth + 1) : array(depth + 1);
+  }
+  if (c == '<') {
+    ++pos_;
+    if (peek() == '*') {
+      ++pos_;
+      return typed();
+    }
+    return data();
+  }
+  std::optional<std::string> s = string();
+  return s ? PropertyListResult::success(NSString::stringWithUTF8String(*s)) : malformed();
+}
+
+PropertyListResult Parser::dictionary(int depth) {
+  NSDictionary::Entries entries;
+  for (;;) {
+    if (!skip() || atEnd()) {
+      return malformed();
+    }
+    if (peek() == '}') {
+      ++pos_;
+      return PropertyListResult::success(std::make_shared<NSDictionary>(std::move(entries)));
+    }
+    std::optional<std::string> key = string();
+    if (!key || !skip() || peek() != '=') {
+      return malformed();
+    }
+    ++pos_;
+    PropertyListResult member = value(depth);
+    if (!member.ok()) {
+      return member;
+    }
+    if (!skip() || peek() != ';') {
+      return malformed();
+    }
+    ++pos_;
+    entries.insert_or_assign(std::move(*key), member.value());
+  }
+}
+
+PropertyListResult Parser::array(int depth) {
+  NSArray::Objects objects;
+  if (!skip()) {
+    return malformed();
+  }
+  while (peek() != ')') {
+    PropertyListResult member = value(depth);
+    if (!member.ok()) {
+      return member;
+    }
+    objects.push_back(member.value());
+    if (!skip()) {
+      return malformed();
+    }
+    if (peek() == ',') {
+      ++pos_;
+      if (!skip()) {
+        return malformed();
+      }
+    } else if (peek() != ')') {
+      return malformed();
+    }
+  }
+  ++pos_;
+  return PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
+}
+
+PropertyListResult Parser::data() {
+  std::string bytes;
+  int high = -1;
+  for (; !atEnd() && peek() != '>'; ++pos_) {
+    char c = peek();
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      continue;
+    }
+    int v = hexValue(c);
+    if (v < 0) {
+      return malformed();
+    }
+    if (high < 0) {
+      high = v;
+    } else {
+      bytes += static_cast<char>(high << 4 | v);
+      high = -1;
+    }
+  }
+  if (atEnd() || high >= 0) {
+    return malformed();
+  }
+  ++pos_;
+  return PropertyListResult::success(NSData::dataWithBytes(bytes));
+}
+
+PropertyListResult Parser::typed() {
+  std::size_t end = text_.find('>', pos_);
+  if (end == std::string_view::npos || end == pos_) {
+    return malformed();
+  }
+  char type = text_[pos_];
+  std::string_view body = text_.substr(pos_ + 1, end - pos_ - 1);
+  pos_ = end + 1;
+  switch (type) {
+  case 'I':
+    if (auto v = PropertyListText::parseInteger(body)) {
+      return PropertyListResult::success(NSNumber::numberWithLongLong(*v));
+    }
+    break;
+  case 'R':
+    if (auto v = PropertyListText::parseReal(body)) {
+      return PropertyListResult::success(NSNumber::numberWithDouble(*v));
+    }
+    break;
+  case 'B':
+    if (body == "Y" || body == "N") {
+      return PropertyListResult::success(NSNumber::numberWithBool(body == "Y"));
+    }
+    break;
+  case 'D':
+    if (auto v = PropertyListText::parseDate(body)) {
+      return PropertyListResult::success(NSDate::dateWithTimeIntervalSinceReferenceDate(*v));
+    }
+    break;
+  default:
+    break;
+  }
+  return malformed();
+}
+
+std::optional<std::string> Parser::string() {
+  char c = peek();
+  if (c == '"' || c == '\'') {
+    return quoted();
+  }
+  std::size_t start = pos_;
+  while (!atEnd() && isUnquoted(peek())) {
+    ++pos_;
+  }
+  if (pos_ == start) {
+    return std::nullopt;
+  }
+  return std::string(text_.substr(start, pos_ - start));
+}
+
+std::optional<char32_t> Parser::hexUnit() {
+  char32_t unit = 0;
+  for (int i = 0; i < 4; ++i) {
+    int v = hexValue(peek());
+    if (v < 0) {
+      return std::nullopt;
+    }
+    unit = unit << 4 | static_cast<char32_t>(v);
+    ++pos_;
+  }
+  return unit;
+}
+
+std::optional<std::string> Parser::quoted() {
+  char quote = text_[pos_++];
+  std::string out;
+  while (!atEnd() && peek() != quote) {
+    char c = text_[pos_++];
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (atEnd()) {
+      return std::nullopt;
+    }
+    c = text_[pos_++];
+    switch (c) {
+    case 'a':
+      out += '\a';
+      break;
+    case 'b':
+      out += '\b';
+      break;
+    case 'f':
+      out += '\f';
+      break;
+    case 'n':
+      out += '\n';
+      break;
+    case 'r':
+      out += '\r';
+      break;
+    case 't':
+      out += '\t';
+      break;
+    case 'v':
+      out += '\v';
+      break;
+    case 'U': {
+      std::optional<char32_t> unit = hexUnit();
+      if (!unit) {
+        return std::nullopt;
+      }
+      // A surrogate pair is written as two escapes.
+      if (*unit >= 0xD800 && *unit <= 0xDBFF && text_.substr(pos_, 2) == "\\U") {
+        std::size_t before = pos_;
+        pos_ += 2;
+        std::optional<char32_t> low = hexUnit();
+        if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+          *unit = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
+        } else {
+          pos_ = before;
+        }
+      }
+      PropertyListText::appendUTF8(&out, *unit);
+      break;
+    }
+    default:
+      if (c >= '0' && c <= '7') {
+        // Up to three octal digits.
+        char32_t unit = static_cast<char32_t>(c - '0');
+        for (int i = 0; i < 2 && peek() >= '0' && peek() <= '7'; ++i) {
+          unit = unit << 3 | static_cast<char32_t>(text_[pos_++] - '0');
+        }
+        PropertyListText::appendUTF8(&out, unit);
+      } else {
+        out += c; // \\, \", \' and any other character stand for themselves
+      }
+    }
+  }
+  if (atEnd()) {
+    return std::nullopt;
+  }
+  ++pos_;
+  return out;
+}
+
+} // namespace
+
+PropertyListResult OpenStepPropertyListReader::read(std::string_view bytes) {
+  return Parser(bytes).document();
+}

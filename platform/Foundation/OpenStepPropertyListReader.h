@@ -1,0 +1,13 @@
+// Reads a property list in the old OpenStep text form, with GNUstep's typed values
+// (<*I1>, <*R0.5>, <*BY>, <*D2001-01-01 00:00:00 +0000>).
+// Private to Foundation: NSPropertyListSerialization chooses the reader.
+#pragma once
+
+#include "PropertyListResult.h"
+
+#include <string_view>
+
+class OpenStepPropertyListReader {
+public:
+  static PropertyListResult read(std::string_view bytes);
+};

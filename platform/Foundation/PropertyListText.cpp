@@ -1,0 +1,185 @@
+#include "PropertyListText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <locale.h>
+
+namespace {
+
+constexpr std::int64_t kReferenceDays = 11323; // 2001-01-01 in days since 1970-01-01
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar (H. Hinnant's method).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t z, std::int64_t* y, unsigned* m, unsigned* d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  *d = doy - (153 * mp + 2) / 5 + 1;
+  *m = mp < 10 ? mp + 3 : mp - 9;
+  *y = static_cast<std::int64_t>(yoe) + era * 400 + (*m <= 2);
+}
+
+// Reads exactly count digits at text[*pos].
+bool digits(std::string_view text, std::size_t* pos, int count, unsigned* value) {
+  *value = 0;
+  for (int i = 0; i < count; ++i, ++*pos) {
+    if (*pos >= text.size() || text[*pos] < '0' || text[*pos] > '9') {
+      return false;
+    }
+    *value = *value * 10 + static_cast<unsigned>(text[*pos] - '0');
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && space(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+bool literal(std::string_view text, std::size_t* pos, char c) {
+  if (*pos < text.size() && text[*pos] == c) {
+    ++*pos;
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
+  text = trimmed(text);
+  bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  if (text.empty() || text.front() == '+' || text.front() == '-') {
+    return std::nullopt;
+  }
+  unsigned long long magnitude = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  if (negative) {
+    if (magnitude > 1ull << 63) {
+      return std::nullopt;
+    }
+    return static_cast<long long>(0 - magnitude);
+  }
+  return static_cast<long long>(magnitude);
+}
+
+std::optional<double> PropertyListText::parseReal(std::string_view text) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  std::string copy(trimmed(text));
+  if (copy.empty()) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  double value = strtod_l(copy.c_str(), &end, cLocale);
+  if (end != copy.c_str() + copy.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void PropertyListText::appendUTF8(std::string* out, char32_t c) {
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    c = 0xFFFD;
+  }
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out += static_cast<char>(0xC0 | (c >> 6));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out += static_cast<char>(0xE0 | (c >> 12));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (c >> 18));
+    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::optional<double> PropertyListText::parseDate(std::string_view text) {
+  std::size_t pos = 0;
+  unsigned year, month, day, hour, minute, second;
+  if (!digits(text, &pos, 4, &year) || !literal(text, &pos, '-') ||
+      !digits(text, &pos, 2, &month) || !literal(text, &pos, '-') || !digits(text, &pos, 2, &day)) {
+    return std::nullopt;
+  }
+  bool xml = literal(text, &pos, 'T');
+  if ((!xml && !literal(text, &pos, ' ')) || !digits(text, &pos, 2, &hour) ||
+      !literal(text, &pos, ':') || !digits(text, &pos, 2, &minute) || !literal(text, &pos, ':') ||
+      !digits(text, &pos, 2, &second)) {
+    return std::nullopt;
+  }
+  int offsetSeconds = 0;
+  if (xml) {
+    if (!literal(text, &pos, 'Z')) {
+      return std::nullopt;
+    }
+  } else {
+    // " +HHMM": the zone's offset from UTC.
+    unsigned zone;
+    if (!literal(text, &pos, ' ')) {
+      return std::nullopt;
+    }
+    int sign = literal(text, &pos, '+') ? 1 : literal(text, &pos, '-') ? -1 : 0;
+    if (sign == 0 || !digits(text, &pos, 4, &zone) || zone / 100 > 23 || zone % 100 > 59) {
+      return std::nullopt;
+    }
+    offsetSeconds = sign * static_cast<int>(zone / 100 * 3600 + zone % 100 * 60);
+  }
+  if (pos != text.size() || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+      minute > 59 || second > 60) {
+    return std::nullopt;
+  }
+  std::int64_t days = daysFromCivil(year, month, day) - kReferenceDays;
+  return static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds);
+}
+
+std::string PropertyListText::formatDate(double sinceReferenceDate) {
+  // Beyond what four year digits hold, the date is clamped rather than written wrongly.
+  double seconds = std::floor(std::fmax(std::fmin(sinceReferenceDate, 2.5e11), -6.3e10));
+  auto whole = static_cast<std::int64_t>(seconds);
+  std::int64_t days = whole / 86400;
+  std::int64_t rest = whole % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  std::int64_t year;
+  unsigned month, day;
+  civilFromDays(days + kReferenceDays, &year, &month, &day);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", year, month, day, rest / 3600,
+                     rest / 60 % 60, rest % 60);
+}

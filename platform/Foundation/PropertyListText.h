@@ -1,0 +1,22 @@
+// Text pieces that the property-list readers and the writer share: numbers, UTF-8 and dates.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class PropertyListText {
+public:
+  // Decimal or 0x-hexadecimal with an optional sign, white space around it allowed; values up
+  // to 2^64-1 wrap as the platform's unsigned ones do. Nothing when it is not such a number.
+  static std::optional<long long> parseInteger(std::string_view text);
+  // A real number in the C locale ("nan", "+infinity" too), white space around it allowed.
+  static std::optional<double> parseReal(std::string_view text);
+  // Appends a code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
+  static void appendUTF8(std::string* out, char32_t codePoint);
+  // "2001-01-01T00:00:00Z" (XML) or "2001-01-01 00:00:00 +0000" (OpenStep), as seconds since
+  // 2001-01-01 UTC; nothing when it is not such a date.
+  static std::optional<double> parseDate(std::string_view text);
+  // The XML form of a date, whole seconds.
+  static std::string formatDate(double sinceReferenceDate);
+};

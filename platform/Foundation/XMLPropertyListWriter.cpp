@@ -1,0 +1,134 @@
+#include "XMLPropertyListWriter.h"
+
+#include "Base64.h"
+#include "NSArray.h"
+#include "NSData.h"
+#include "NSDate.h"
+#include "NSDictionary.h"
+#include "NSNumber.h"
+#include "NSPropertyListSerialization.h"
+#include "NSString.h"
+#include "PropertyListText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/printf.h>
+
+namespace {
+
+void appendEscaped(std::string* out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+    case '&':
+      *out += "&amp;";
+      break;
+    case '<':
+      *out += "&lt;";
+      break;
+    case '>':
+      *out += "&gt;";
+      break;
+    default:
+      *out += c;
+    }
+  }
+}
+
+void element(std::string* out, int level, std::string_view tag, std::string_view text) {
+  out->append(static_cast<std::size_t>(level), '\t');
+  *out += "<";
+  *out += tag;
+  *out += ">";
+  appendEscaped(out, text);
+  *out += "</";
+  *out += tag;
+  *out += ">\n";
+}
+
+std::string realText(double v) {
+  if (std::isnan(v)) {
+    return "nan";
+  }
+  if (std::isinf(v)) {
+    return v > 0 ? "+infinity" : "-infinity";
+  }
+  if (v == 0) {
+    return std::signbit(v) ? "-0.0" : "0.0";
+  }
+  return fmt::sprintf("%.17g", v);
+}
+
+bool writeObject(std::string* out, const NSObject* o, int level) {
+  if (o == nullptr || level > NSPropertyListSerialization::kMaximumDepth) {
+    return false;
+  }
+  const std::string indent(static_cast<std::size_t>(level), '\t');
+  if (const auto* s = dynamic_cast<const NSString*>(o)) {
+    element(out, level, "string", s->string());
+  } else if (const auto* n = dynamic_cast<const NSNumber*>(o)) {
+    if (n->kind() == NSNumber::Kind::Boolean) {
+      *out += indent + (n->boolValue() ? "<true/>\n" : "<false/>\n");
+    } else if (n->isReal()) {
+      element(out, level, "real", realText(n->doubleValue()));
+    } else {
+      element(out, level, "integer", std::to_string(n->longLongValue()));
+    }
+  } else if (const auto* d = dynamic_cast<const NSData*>(o)) {
+    // Lines as wide as the platform writes them, at the element's own indentation.
+    std::size_t width = static_cast<std::size_t>(std::max(16, 76 - 8 * level));
+    std::string lines = Base64::encodeLines(d->bytes(), width);
+    *out += indent + "<data>\n";
+    for (std::size_t start = 0; start < lines.size();) {
+      std::size_t end = lines.find('\n', start);
+      *out += indent;
+      out->append(lines, start, end + 1 - start);
+      start = end + 1;
+    }
+    *out += indent + "</data>\n";
+  } else if (const auto* date = dynamic_cast<const NSDate*>(o)) {
+    element(out, level, "date",
+            PropertyListText::formatDate(date->timeIntervalSinceReferenceDate()));
+  } else if (const auto* a = dynamic_cast<const NSArray*>(o)) {
+    if (a->count() == 0) {
+      *out += indent + "<array/>\n";
+      return true;
+    }
+    *out += indent + "<array>\n";
+    for (const Ref<NSObject>& member : *a) {
+      if (!writeObject(out, member.get(), level + 1)) {
+        return false;
+      }
+    }
+    *out += indent + "</array>\n";
+  } else if (const auto* dict = dynamic_cast<const NSDictionary*>(o)) {
+    if (dict->count() == 0) {
+      *out += indent + "<dict/>\n";
+      return true;
+    }
+    *out += indent + "<dict>\n";
+    for (const auto& [key, member] : dict->entries()) {
+      element(out, level + 1, "key", key);
+      if (!writeObject(out, member.get(), level + 1)) {
+        return false;
+      }
+    }
+    *out += indent + "</dict>\n";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+std::optional<std::string> XMLPropertyListWriter::write(const NSObject* root) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                    "<plist version=\"1.0\">\n";
+  if (!writeObject(&out, root, 0)) {
+    return std::nullopt;
+  }
+  out += "</plist>\n";
+  return out;
+}

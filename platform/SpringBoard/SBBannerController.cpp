@@ -1,0 +1,17 @@
+#include "SBBannerController.h"
+
+#include "SBBulletinBannerView.h"
+
+OBJC_CLASS_IMPLEMENTATION(SBBannerController, NSObject)
+
+std::shared_ptr<SBBulletinBannerView>
+SBBannerController::presentBanner(const std::string& title, const std::string& message) {
+  if (auto old = banner_.lock()) {
+    old->removeFromSuperview();
+  }
+  auto banner = std::make_shared<SBBulletinBannerView>(title, message);
+  window_->addSubview(banner);
+  banner_ = banner;
+  banner->layoutIfNeeded();
+  return banner;
+}

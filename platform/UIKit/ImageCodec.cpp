@@ -1,0 +1,181 @@
+#include "ImageCodec.h"
+
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char kPNGSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Ancillary chunks (text, profiles) are not needed for the pixels: keep them small.
+constexpr std::size_t kChunkSizeLimit = 1u << 20;
+constexpr std::size_t kChunkCacheLimit = 4u << 20;
+
+bool isPNG(std::string_view bytes) {
+  return bytes.size() >= sizeof kPNGSignature &&
+         std::memcmp(bytes.data(), kPNGSignature, sizeof kPNGSignature) == 0;
+}
+
+bool isJPEG(std::string_view bytes) {
+  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xff &&
+         static_cast<unsigned char>(bytes[1]) == 0xd8 &&
+         static_cast<unsigned char>(bytes[2]) == 0xff;
+}
+
+struct SpngContext {
+  explicit SpngContext(int flags) : ctx(spng_ctx_new(flags)) {}
+  ~SpngContext() { spng_ctx_free(ctx); }
+  SpngContext(const SpngContext&) = delete;
+  SpngContext& operator=(const SpngContext&) = delete;
+  spng_ctx* ctx;
+};
+
+// A decoder over the bytes with the limits set, its header read; false when it is refused.
+bool openPNG(SpngContext& png, std::string_view bytes, spng_ihdr* ihdr) {
+  return png.ctx != nullptr &&
+         spng_set_image_limits(png.ctx, ImageCodec::kMaximumSide, ImageCodec::kMaximumSide) == 0 &&
+         spng_set_chunk_limits(png.ctx, kChunkSizeLimit, kChunkCacheLimit) == 0 &&
+         spng_set_png_buffer(png.ctx, bytes.data(), bytes.size()) == 0 &&
+         spng_get_ihdr(png.ctx, ihdr) == 0 && ImageCodec::withinLimits(ihdr->width, ihdr->height);
+}
+
+struct TurboJPEG {
+  TurboJPEG() : handle(tjInitDecompress()) {}
+  ~TurboJPEG() {
+    if (handle != nullptr) {
+      tjDestroy(handle);
+    }
+  }
+  TurboJPEG(const TurboJPEG&) = delete;
+  TurboJPEG& operator=(const TurboJPEG&) = delete;
+  tjhandle handle;
+};
+
+bool readJPEGHeader(const TurboJPEG& jpeg, std::string_view bytes, int* width, int* height) {
+  int subsampling = 0, colorspace = 0;
+  return jpeg.handle != nullptr &&
+         tjDecompressHeader3(jpeg.handle, reinterpret_cast<const unsigned char*>(bytes.data()),
+                             static_cast<unsigned long>(bytes.size()), width, height, &subsampling,
+                             &colorspace) == 0 &&
+         *width > 0 && *height > 0 && ImageCodec::withinLimits(*width, *height);
+}
+
+std::shared_ptr<ImageBitmap> decodePNG(std::string_view bytes) {
+  SpngContext png(0);
+  spng_ihdr ihdr{};
+  std::size_t size = 0;
+  if (!openPNG(png, bytes, &ihdr) || spng_decoded_image_size(png.ctx, SPNG_FMT_RGBA8, &size) != 0 ||
+      size != std::size_t{ihdr.width} * ihdr.height * 4) {
+    return nullptr;
+  }
+  auto bitmap = std::make_shared<ImageBitmap>();
+  bitmap->width = ihdr.width;
+  bitmap->height = ihdr.height;
+  bitmap->rgba.resize(size);
+  if (spng_decode_image(png.ctx, bitmap->rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) !=
+      0) {
+    return nullptr;
+  }
+  return bitmap;
+}
+
+std::shared_ptr<ImageBitmap> decodeJPEG(std::string_view bytes) {
+  TurboJPEG jpeg;
+  int width = 0, height = 0;
+  if (!readJPEGHeader(jpeg, bytes, &width, &height)) {
+    return nullptr;
+  }
+  auto bitmap = std::make_shared<ImageBitmap>();
+  bitmap->width = static_cast<std::uint32_t>(width);
+  bitmap->height = static_cast<std::uint32_t>(height);
+  bitmap->rgba.resize(std::size_t(width) * height * 4);
+  // A warning (truncated data, a corrupt segment) is a failure; too many progressive scans
+  // (a way to make decoding take forever) are refused.
+  if (tjDecompress2(jpeg.handle, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<unsigned long>(bytes.size()), bitmap->rgba.data(), width, 0, height,
+                    TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+    return nullptr;
+  }
+  return bitmap;
+}
+
+} // namespace
+
+bool ImageCodec::withinLimits(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width <= kMaximumSide && height <= kMaximumSide &&
+         width * height * 4 <= kMaximumDecodedBytes;
+}
+
+std::optional<ImageCodec::Header> ImageCodec::readHeader(std::string_view bytes) {
+  if (isPNG(bytes)) {
+    SpngContext png(0);
+    spng_ihdr ihdr{};
+    if (openPNG(png, bytes, &ihdr)) {
+      return Header{Format::PNG, ihdr.width, ihdr.height};
+    }
+  } else if (isJPEG(bytes)) {
+    TurboJPEG jpeg;
+    int width = 0, height = 0;
+    if (readJPEGHeader(jpeg, bytes, &width, &height)) {
+      return Header{Format::JPEG, static_cast<std::uint32_t>(width),
+                    static_cast<std::uint32_t>(height)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<ImageBitmap> ImageCodec::decode(std::string_view bytes) {
+  if (isPNG(bytes)) {
+    return decodePNG(bytes);
+  }
+  if (isJPEG(bytes)) {
+    return decodeJPEG(bytes);
+  }
+  return nullptr;
+}
+
+std::optional<std::string> ImageCodec::encodePNG(const ImageBitmap& bitmap) {
+  if (!withinLimits(bitmap.width, bitmap.height) ||
+      bitmap.rgba.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
+    return std::nullopt;
+  }
+  bool opaque = true;
+  for (std::size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) {
+    opaque = bitmap.rgba[i] == 0xff;
+  }
+  std::vector<std::uint8_t> rgb;
+  if (opaque) {
+    rgb.resize(bitmap.rgba.size() / 4 * 3);
+    for (std::size_t from = 0, to = 0; from < bitmap.rgba.size(); from += 4, to += 3) {
+      std::memcpy(&rgb[to], &bitmap.rgba[from], 3);
+    }
+  }
+  const std::vector<std::uint8_t>& pixels = opaque ? rgb : bitmap.rgba;
+
+  SpngContext png(SPNG_CTX_ENCODER);
+  spng_ihdr ihdr{};
+  ihdr.width = bitmap.width;
+  ihdr.height = bitmap.height;
+  ihdr.bit_depth = 8;
+  ihdr.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  if (png.ctx == nullptr || spng_set_option(png.ctx, SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
+      spng_set_option(png.ctx, SPNG_IMG_COMPRESSION_LEVEL, 2) != 0 ||
+      spng_set_option(png.ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0 ||
+      spng_set_ihdr(png.ctx, &ihdr) != 0 ||
+      spng_encode_image(png.ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG,
+                        SPNG_ENCODE_FINALIZE) != 0) {
+    return std::nullopt;
+  }
+  std::size_t length = 0;
+  int error = 0;
+  void* buffer = spng_get_png_buffer(png.ctx, &length, &error);
+  if (buffer == nullptr || error != 0) {
+    std::free(buffer);
+    return std::nullopt;
+  }
+  std::string out(static_cast<const char*>(buffer), length);
+  std::free(buffer);
+  return out;
+}

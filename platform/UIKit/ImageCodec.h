@@ -1,0 +1,37 @@
+// PNG (libspng) and JPEG (libturbojpeg) reading and PNG writing, within limits that keep a
+// hostile file from taking the process's memory: a side of at most kMaximumSide pixels and at
+// most kMaximumDecodedBytes of RGBA pixels.
+#pragma once
+
+#include "UIKit/UIImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class ImageCodec {
+public:
+  static constexpr std::uint32_t kMaximumSide = 8192;
+  static constexpr std::size_t kMaximumDecodedBytes = 64u << 20;
+  // Encoded files larger than this are not read at all.
+  static constexpr std::size_t kMaximumEncodedBytes = 64u << 20;
+
+  enum class Format { PNG, JPEG };
+  struct Header {
+    Format format;
+    std::uint32_t width, height;
+  };
+
+  static bool withinLimits(std::uint64_t width, std::uint64_t height);
+  // The format and size that the bytes declare, when they are PNG or JPEG within the limits.
+  // Reads the signature and header only.
+  static std::optional<Header> readHeader(std::string_view bytes);
+  // The pixels, or nullptr when the bytes do not decode completely within the limits.
+  static std::shared_ptr<ImageBitmap> decode(std::string_view bytes);
+  // Lossless PNG, made for speed: one fixed filter and light compression; an opaque bitmap is
+  // written without its alpha channel. nullopt when the bitmap is malformed.
+  static std::optional<std::string> encodePNG(const ImageBitmap& bitmap);
+};

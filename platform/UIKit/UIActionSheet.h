@@ -1,0 +1,52 @@
+// A sheet of buttons that slides over the screen. Buttons are indexed in the order given: the
+// destructive button (if any) first, then the others, the cancel button last. Shown, it is the
+// window's front-most subview, kept alive by the window until a button is tapped.
+#pragma once
+
+#include "UIKit/UIView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIActionSheetDelegate;
+class UIButton;
+class UILabel;
+
+class UIActionSheet : public UIView {
+  OBJC_CLASS_INTERFACE(UIActionSheet)
+
+public:
+  // An empty title leaves that button out (as nil does).
+  UIActionSheet(std::string title, UIActionSheetDelegate* delegate, std::string cancelButtonTitle,
+                std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles);
+
+  const std::string& title() const { return _title; }
+  UIActionSheetDelegate* delegate() const { return _delegate; }
+  void setDelegate(UIActionSheetDelegate* delegate) { _delegate = delegate; }
+  int numberOfButtons() const { return static_cast<int>(_buttonTitles.size()); }
+  const std::vector<std::string>& buttonTitles() const { return _buttonTitles; }
+  std::string buttonTitleAtIndex(int index) const;
+  int cancelButtonIndex() const { return _cancelButtonIndex; }           // -1: none
+  int destructiveButtonIndex() const { return _destructiveButtonIndex; } // -1: none
+  bool isVisible() const { return superview() != nullptr; }
+
+  // Adds the sheet in front of everything in view's window (the key window if view has none).
+  void showInView(UIView* view);
+  // Tells the delegate, then goes away, as a tap on the button does.
+  void clickButtonAtIndex(int index);
+  void dismissWithClickedButtonIndexAnimated(int index, bool animated);
+
+  void layoutSubviewsImplementation();
+  // The action of the dialog's own buttons (sender: the button).
+  void buttonTapped(id sender);
+
+private:
+  std::string _title;
+  UIActionSheetDelegate* _delegate;
+  std::vector<std::string> _buttonTitles;
+  int _cancelButtonIndex = -1;
+  int _destructiveButtonIndex = -1;
+  std::shared_ptr<UILabel> _titleLabel;
+  std::vector<std::shared_ptr<UIButton>> _buttons;
+};

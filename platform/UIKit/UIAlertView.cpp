@@ -1,0 +1,140 @@
+#include "UIAlertView.h"
+
+#include "UIAlertViewDelegate.h"
+#include "UIButton.h"
+#include "UIColor.h"
+#include "UILabel.h"
+#include "UIScreen.h"
+#include "UITextField.h"
+#include "UIWindow.h"
+
+OBJC_CLASS_IMPLEMENTATION(UIAlertView, UIView)
+OBJC_LAYOUT_METHOD(UIAlertView)
+OBJC_METHOD(UIAlertView, "buttonTapped:", buttonTapped)
+
+namespace {
+constexpr CGFloat kWidth = 284, kInset = 12, kLine = 24, kFieldHeight = 29, kButtonHeight = 43;
+} // namespace
+
+UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDelegate* delegate,
+                         std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    : UIView(), _title(std::move(title)), _message(std::move(message)), _delegate(delegate),
+      _titleLabel(std::make_shared<UILabel>()), _messageLabel(std::make_shared<UILabel>()) {
+  if (!cancelButtonTitle.empty()) {
+    _cancelButtonIndex = 0;
+    _buttonTitles.push_back(std::move(cancelButtonTitle));
+  }
+  for (std::string& other : otherButtonTitles) {
+    _buttonTitles.push_back(std::move(other));
+  }
+  setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.05, 0.15, 0.35, 0.9));
+  for (UILabel* label : {_titleLabel.get(), _messageLabel.get()}) {
+    label->setBackgroundColor(UIColor::clearColor());
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(UILabel::TextAlignment::Center);
+  }
+  _titleLabel->setText(_title);
+  _titleLabel->setBold(true);
+  _messageLabel->setText(_message);
+  _messageLabel->setFontSize(15);
+  addSubview(_titleLabel);
+  addSubview(_messageLabel);
+  for (std::size_t i = 0; i < _buttonTitles.size(); ++i) {
+    auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+    button->setTitleForState(_buttonTitles[i], UIControlStateNormal);
+    button->setTag(static_cast<int>(i));
+    button->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.3, 0.4, 0.6, 1));
+    button->setTitleColor(UIColor::whiteColor());
+    button->addTargetActionForControlEvents(this, sel_registerName("buttonTapped:"),
+                                            UIControlEventTouchUpInside);
+    addSubview(button);
+    _buttons.push_back(button);
+  }
+}
+
+std::string UIAlertView::buttonTitleAtIndex(int index) const {
+  if (index < 0 || index >= numberOfButtons()) {
+    return {};
+  }
+  return _buttonTitles[static_cast<std::size_t>(index)];
+}
+
+void UIAlertView::setAlertViewStyle(UIAlertViewStyle style) {
+  _alertViewStyle = style;
+  bool wantsField =
+      style == UIAlertViewStylePlainTextInput || style == UIAlertViewStyleSecureTextInput;
+  if (wantsField && !_textField) {
+    _textField = std::make_shared<UITextField>();
+    addSubview(_textField);
+  } else if (!wantsField && _textField) {
+    _textField->removeFromSuperview();
+    _textField.reset();
+  }
+  setNeedsLayout();
+}
+
+UITextField* UIAlertView::textFieldAtIndex(int index) const {
+  return index == 0 ? _textField.get() : nullptr;
+}
+
+void UIAlertView::show() {
+  std::shared_ptr<UIWindow> window = UIWindow::keyWindow();
+  if (!window) {
+    return;
+  }
+  window->addSubview(sharedFromThis());
+  setNeedsLayout();
+  window->layoutIfNeeded();
+}
+
+void UIAlertView::clickButtonAtIndex(int index) {
+  // The window may hold the last reference: keep the alert until it is done.
+  std::shared_ptr<NSObject> protector = shared_from_this();
+  if (_delegate != nullptr) {
+    _delegate->alertViewClickedButtonAtIndex(this, index);
+  }
+  dismissWithClickedButtonIndexAnimated(index, true);
+}
+
+void UIAlertView::dismissWithClickedButtonIndexAnimated(int /*index*/, bool /*animated*/) {
+  removeFromSuperview();
+}
+
+void UIAlertView::buttonTapped(id sender) {
+  if (auto* button = dynamic_cast<UIButton*>(sender)) {
+    clickButtonAtIndex(button->tag());
+  }
+}
+
+void UIAlertView::layoutSubviewsImplementation() {
+  UIView::layoutSubviewsImplementation();
+  CGFloat inner = kWidth - 2 * kInset;
+  CGFloat y = kInset;
+  _titleLabel->setFrame(CGRectMake(kInset, y, inner, kLine));
+  y += kLine;
+  _messageLabel->setFrame(CGRectMake(kInset, y, inner, _message.empty() ? 0 : kLine));
+  y += _message.empty() ? 4 : kLine + 4;
+  if (_textField) {
+    _textField->setFrame(CGRectMake(kInset, y, inner, kFieldHeight));
+    y += kFieldHeight + 8;
+  }
+  // Two buttons share a row, as on the device; more stack up.
+  if (_buttons.size() == 2) {
+    CGFloat w = (inner - 8) / 2;
+    _buttons[0]->setFrame(CGRectMake(kInset, y, w, kButtonHeight));
+    _buttons[1]->setFrame(CGRectMake(kInset + w + 8, y, w, kButtonHeight));
+    y += kButtonHeight + 8;
+  } else {
+    for (auto& button : _buttons) {
+      button->setFrame(CGRectMake(kInset, y, inner, kButtonHeight));
+      y += kButtonHeight + 8;
+    }
+  }
+  y += kInset - 8;
+  CGRect screen = UIScreen::mainScreen()->bounds();
+  CGRect frame =
+      CGRectMake((screen.size.width - kWidth) / 2, (screen.size.height - y) / 2, kWidth, y);
+  if (frame != _frame) {
+    _frame = frame; // no new layout pass: the subviews are placed for this size
+  }
+}

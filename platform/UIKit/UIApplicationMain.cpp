@@ -1,0 +1,143 @@
+#include "UIApplicationMain.h"
+
+#include "Foundation/DeviceRoot.h"
+#include "UIApplication.h"
+#include "UIApplicationDelegate.h"
+#include "UIEventScript.h"
+#include "UIWindow.h"
+
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::map<Class, UIApplicationFactory>& factories() {
+  static auto* table = new std::map<Class, UIApplicationFactory>;
+  return *table;
+}
+
+struct HostOptions {
+  std::optional<std::string> deviceRoot;
+  std::optional<std::string> events;
+  bool window = false;
+};
+
+// 0 when the options read well, else the exit status (the reason is on standard error).
+int readOptions(int argc, char** argv, HostOptions* options) {
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--window") {
+      options->window = true;
+      continue;
+    }
+    if (arg != "--device-root" && arg != "--events") {
+      continue; // the system passes other options too; they are not ours
+    }
+    if (i + 1 >= argc || argv[i + 1] == nullptr) {
+      std::cerr << arg << " needs " << (arg == "--events" ? "a file or -" : "a folder") << '\n';
+      return 2;
+    }
+    (arg == "--events" ? options->events : options->deviceRoot) = argv[++i];
+  }
+  return 0;
+}
+
+std::shared_ptr<NSObject> make(const char* name, std::string* error) {
+  Class cls = objc_getClass(name);
+  if (cls == nullptr) {
+    *error = std::string("UIApplicationMain: no class named \"") + name + "\"";
+    return nullptr;
+  }
+  std::shared_ptr<NSObject> object = UIApplicationMakeObject(cls);
+  if (!object) {
+    *error = std::string("UIApplicationMain: class \"") + name +
+             "\" has no factory (OBJC_APPLICATION_FACTORY)";
+  }
+  return object;
+}
+
+} // namespace
+
+bool UIApplicationRegisterFactory(Class cls, UIApplicationFactory factory) {
+  if (cls == nullptr || factory == nullptr) {
+    return false;
+  }
+  factories()[cls] = factory;
+  return true;
+}
+
+std::shared_ptr<NSObject> UIApplicationMakeObject(Class cls) {
+  auto it = factories().find(cls);
+  return it == factories().end() ? nullptr : it->second();
+}
+
+OBJC_APPLICATION_FACTORY(UIApplication)
+
+int UIApplicationMain(int argc, char** argv, const char* principalClassName,
+                      const char* delegateClassName) {
+  HostOptions options;
+  if (int status = readOptions(argc, argv, &options); status != 0) {
+    return status;
+  }
+  if (options.window) {
+    std::cerr << "--window: no window is available in this build\n";
+    return 1;
+  }
+  std::string error;
+  if (options.deviceRoot && !DeviceRoot::setPath(*options.deviceRoot, &error)) {
+    std::cerr << "--device-root: " << error << '\n';
+    return 2;
+  }
+  // A script from a file is read whole before the application starts; its commands are
+  // checked once launch has registered the application's own.
+  UIEventScript script;
+  if (options.events && *options.events != "-" && !script.loadFile(*options.events, &error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+
+  std::shared_ptr<NSObject> principal =
+      make(principalClassName != nullptr ? principalClassName : "UIApplication", &error);
+  auto* application = dynamic_cast<UIApplication*>(principal.get());
+  if (principal && application == nullptr) {
+    error = std::string("UIApplicationMain: \"") + principalClassName + "\" is not a UIApplication";
+  }
+  std::shared_ptr<NSObject> delegateObject;
+  if (application != nullptr && delegateClassName != nullptr) {
+    delegateObject =
+        principalClassName != nullptr && std::strcmp(principalClassName, delegateClassName) == 0
+            ? principal
+            : make(delegateClassName, &error);
+  }
+  auto* delegate = dynamic_cast<UIApplicationDelegate*>(delegateObject.get());
+  if (delegateObject && delegate == nullptr) {
+    error = std::string("UIApplicationMain: \"") + delegateClassName +
+            "\" is not a UIApplicationDelegate";
+  }
+  if (application == nullptr || (delegateClassName != nullptr && delegate == nullptr)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+
+  UIApplication::setSharedApplication(application);
+  application->setDelegate(delegate);
+  if (delegate != nullptr) {
+    delegate->applicationDidFinishLaunching(application);
+  }
+  if (std::shared_ptr<UIWindow> window = UIWindow::keyWindow()) {
+    window->layoutIfNeeded();
+  }
+
+  int status = 0;
+  if (options.events) {
+    status = *options.events == "-" ? UIEventScript::runStreaming(std::cin, std::cout, std::cerr)
+                                    : script.run(std::cout, std::cerr);
+  }
+  std::cout.flush();
+  application->setDelegate(nullptr);
+  UIApplication::setSharedApplication(nullptr);
+  return status;
+}

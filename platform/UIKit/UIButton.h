@@ -1,0 +1,36 @@
+// A push button with a title per control state.
+#pragma once
+
+#include "UIKit/UIControl.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+using UIButtonType = int;
+constexpr UIButtonType UIButtonTypeCustom = 0;
+constexpr UIButtonType UIButtonTypeRoundedRect = 1;
+constexpr UIButtonType UIButtonTypeDetailDisclosure = 2;
+
+class UIButton : public UIControl {
+  OBJC_CLASS_INTERFACE(UIButton)
+
+public:
+  explicit UIButton(UIButtonType type = UIButtonTypeCustom, CGRect frame = {});
+
+  // A detail-disclosure button comes with its size (29 x 31); the others with an empty frame.
+  static std::shared_ptr<UIButton> buttonWithType(UIButtonType type);
+
+  UIButtonType buttonType() const { return _buttonType; }
+  void setTitleForState(std::string title, UIControlState state);
+  // The title for the state, else the normal state's; "" when none is set.
+  const std::string& titleForState(UIControlState state) const;
+  const std::string& currentTitle() const { return titleForState(state()); }
+  const std::shared_ptr<const UIColor>& titleColor() const { return _titleColor; }
+  void setTitleColor(std::shared_ptr<const UIColor> color);
+
+private:
+  UIButtonType _buttonType;
+  std::map<UIControlState, std::string> _titles;
+  std::shared_ptr<const UIColor> _titleColor;
+};

@@ -1,0 +1,49 @@
+// Event scripts: one command a line, `#` starts a comment, an argument is a bare word or a
+// double-quoted string with \n \t \" \\ escapes. Commands act on the key window, front-most
+// view first; after each one the window's tree is laid out again. Errors read
+// "events:LINE: what".
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class UIEventScript {
+public:
+  using Handler = std::function<bool(const std::vector<std::string>& args, std::string* error)>;
+  struct Command {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+  };
+
+  // Adds a command (SpringBoard adds "banner"); args counted between minArgs and maxArgs
+  // (-1: no upper bound). A handler answers false with a reason when it could not act.
+  static void registerCommand(std::string name, int minArgs, int maxArgs, Handler handler);
+
+  // Reads and parses a whole script (quoting and escapes). False with "events:LINE: what" on
+  // a malformed line. Blank and comment lines are dropped.
+  bool load(std::istream& in, std::string* error);
+  bool loadFile(const std::string& hostPath, std::string* error);
+  const std::vector<Command>& commands() const { return _commands; }
+
+  // Checks every loaded command (known name, argument count and form), then runs them in
+  // order, stopping at the first that could not act. Dumps go to out, flushed. 0, or 1 with
+  // "events:LINE: what" written to err.
+  int run(std::ostream& out, std::ostream& err) const;
+  // Reads, checks and runs one line at a time as lines arrive (standard input).
+  static int runStreaming(std::istream& in, std::ostream& out, std::ostream& err);
+
+  // Parses one line: false with a reason (no "events:" prefix) when it is malformed. A blank
+  // or comment line gives a command with an empty name.
+  static bool parseLine(const std::string& text, int line, Command* command, std::string* error);
+  // False with a reason when the command is unknown or its arguments are wrong.
+  static bool check(const Command& command, std::string* error);
+  // Runs one checked command now against the key window, then lays the window out; false
+  // with a reason when it could not act.
+  static bool execute(const Command& command, std::ostream& out, std::string* error);
+
+private:
+  std::vector<Command> _commands;
+};

@@ -1,0 +1,98 @@
+#include "UIImage.h"
+
+#include "Foundation/DeviceRoot.h"
+#include "Foundation/NSString.h"
+#include "ImageCodec.h"
+
+#include <fmt/format.h>
+
+OBJC_CLASS_IMPLEMENTATION(UIImage, NSObject)
+
+namespace {
+
+// "bannerbg@2x.png" and "photo@2x" are scale 2.
+CGFloat scaleOfFileName(std::string_view name) {
+  std::string_view stem = name.substr(0, name.rfind('.'));
+  return stem.ends_with("@2x") ? 2 : 1;
+}
+
+std::shared_ptr<UIImage> imageFromBytes(std::string name, Ref<NSData> data, CGFloat scale) {
+  auto header = ImageCodec::readHeader(data->bytes());
+  if (!header) {
+    return nullptr;
+  }
+  return std::make_shared<UIImage>(std::move(name), std::move(data),
+                                   header->format == ImageCodec::Format::PNG, header->width,
+                                   header->height, scale, nullptr);
+}
+
+} // namespace
+
+UIImage::UIImage(std::string name, Ref<NSData> data, bool png, std::uint32_t width,
+                 std::uint32_t height, CGFloat scale, std::shared_ptr<const ImageBitmap> bitmap)
+    : name_(std::move(name)), data_(std::move(data)), png_(png), pixelWidth_(width),
+      pixelHeight_(height), scale_(scale > 0 ? scale : 1), decoded_(bitmap != nullptr),
+      bitmap_(std::move(bitmap)) {}
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
+  if (path == nullptr) {
+    return nullptr;
+  }
+  std::string bytes;
+  if (!DeviceRoot::readFile(path->string(), ImageCodec::kMaximumEncodedBytes, &bytes)) {
+    return nullptr;
+  }
+  std::string_view device(path->string());
+  std::string name(device.substr(device.rfind('/') + 1));
+  CGFloat scale = scaleOfFileName(name);
+  return imageFromBytes(std::move(name), std::make_shared<NSData>(std::move(bytes)), scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const Ref<NSData>& data, CGFloat scale) {
+  if (data == nullptr) {
+    return nullptr;
+  }
+  return imageFromBytes("", data, scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithBitmap(ImageBitmap bitmap, CGFloat scale) {
+  if (!ImageCodec::withinLimits(bitmap.width, bitmap.height) ||
+      bitmap.rgba.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
+    return nullptr;
+  }
+  std::uint32_t width = bitmap.width, height = bitmap.height;
+  return std::make_shared<UIImage>("", nullptr, false, width, height, scale,
+                                   std::make_shared<const ImageBitmap>(std::move(bitmap)));
+}
+
+std::shared_ptr<const ImageBitmap> UIImage::bitmap() const {
+  std::lock_guard guard(decodeLock_);
+  if (!decoded_) {
+    decoded_ = true;
+    bitmap_ = ImageCodec::decode(data_->bytes());
+  }
+  return bitmap_;
+}
+
+std::string UIImage::descriptionText() const {
+  return fmt::format("<UIImage: {}> size {{{}, {}}} scale {}", static_cast<const void*>(this),
+                     size().width, size().height, scale_);
+}
+
+Ref<NSData> UIImagePNGRepresentation(const std::shared_ptr<const UIImage>& image) {
+  if (image == nullptr) {
+    return nullptr;
+  }
+  std::shared_ptr<const ImageBitmap> bitmap = image->bitmap();
+  if (bitmap == nullptr) {
+    return nullptr;
+  }
+  if (image->isPNG()) {
+    return image->data();
+  }
+  auto png = ImageCodec::encodePNG(*bitmap);
+  if (!png) {
+    return nullptr;
+  }
+  return std::make_shared<NSData>(std::move(*png));
+}

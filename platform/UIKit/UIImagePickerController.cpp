@@ -1,0 +1,269 @@
+#include "UIImagePickerController.h"
+
+#include "Foundation/NSArray.h"
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSFileManager.h"
+#include "Foundation/NSString.h"
+#include "UIAlertView.h"
+#include "UIButton.h"
+#include "UIColor.h"
+#include "UIImage.h"
+#include "UIImagePickerControllerDelegate.h"
+#include "UIImageView.h"
+#include "UILabel.h"
+#include "internal/UIImagePickerView.h"
+
+#include <algorithm>
+#include <cctype>
+
+OBJC_CLASS_IMPLEMENTATION(UIImagePickerController, UIViewController)
+OBJC_METHOD(UIImagePickerController, "photoTapped:", photoTapped)
+OBJC_METHOD(UIImagePickerController, "chooseTapped", chooseTapped)
+OBJC_METHOD(UIImagePickerController, "cancelTapped", cancelTapped)
+
+const char* const UIImagePickerControllerOriginalImage = "UIImagePickerControllerOriginalImage";
+const char* const UIImagePickerControllerEditedImage = "UIImagePickerControllerEditedImage";
+
+namespace {
+
+constexpr const char* kLibrary = "/var/mobile/Media/DCIM";
+constexpr CGFloat kBarHeight = 44, kRowHeight = 44;
+
+bool isPhotoName(const std::string& name) {
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || name[0] == '.') {
+    return false;
+  }
+  std::string ext = name.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == "png" || ext == "jpg" || ext == "jpeg";
+}
+
+std::string fileNameOf(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  Ref<NSArray> listing =
+      NSFileManager::defaultManager()->contentsOfDirectoryAtPathError(folder, nullptr);
+  for (const Ref<NSObject>& entry : *listing) {
+    names.push_back(entry->descriptionText());
+  }
+  return names;
+}
+
+std::shared_ptr<UIButton> makeBarButton(const std::string& title, CGRect frame, id target,
+                                        const char* action) {
+  auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+  button->setFrame(frame);
+  button->setTitleForState(title, UIControlStateNormal);
+  button->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.35, 0.45, 0.6, 1));
+  button->setTitleColor(UIColor::whiteColor());
+  button->addTargetActionForControlEvents(target, sel_registerName(action),
+                                          UIControlEventTouchUpInside);
+  return button;
+}
+
+std::shared_ptr<UILabel> makeTitle(const std::string& text, CGFloat width) {
+  auto label = std::make_shared<UILabel>(CGRectMake(80, 0, width - 160, kBarHeight));
+  label->setText(text);
+  label->setBold(true);
+  label->setTextColor(UIColor::whiteColor());
+  label->setBackgroundColor(UIColor::clearColor());
+  label->setTextAlignment(UILabel::TextAlignment::Center);
+  return label;
+}
+
+// The largest centred square: what the move-and-scale step offers before the user moves it.
+std::shared_ptr<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
+  std::uint32_t side = std::min(bitmap.width, bitmap.height);
+  std::uint32_t x0 = (bitmap.width - side) / 2, y0 = (bitmap.height - side) / 2;
+  ImageBitmap crop;
+  crop.width = side;
+  crop.height = side;
+  crop.rgba.resize(static_cast<std::size_t>(side) * side * 4);
+  for (std::uint32_t y = 0; y < side; ++y) {
+    auto from =
+        bitmap.rgba.begin() + ((static_cast<std::ptrdiff_t>(y0 + y) * bitmap.width + x0) * 4);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(side) * 4,
+              crop.rgba.begin() + static_cast<std::ptrdiff_t>(y) * side * 4);
+  }
+  return UIImage::imageWithBitmap(std::move(crop), image.scale());
+}
+
+} // namespace
+
+UIImagePickerController::~UIImagePickerController() {
+  if (isViewLoaded()) {
+    if (auto* pickerView = dynamic_cast<UIImagePickerView*>(view().get())) {
+      pickerView->controllerWillGoAway();
+    }
+  }
+}
+
+bool UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType sourceType) {
+  return sourceType == UIImagePickerControllerSourceTypePhotoLibrary;
+}
+
+void UIImagePickerController::listPhotos() {
+  _photos.clear();
+  for (const std::string& folder : namesIn(kLibrary)) {
+    std::string folderPath = std::string(kLibrary) + "/" + folder;
+    bool isDirectory = false;
+    if (!NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(folderPath, &isDirectory) ||
+        !isDirectory) {
+      continue;
+    }
+    for (const std::string& name : namesIn(folderPath)) {
+      if (isPhotoName(name)) {
+        _photos.push_back(folderPath + "/" + name);
+      }
+    }
+  }
+}
+
+void UIImagePickerController::loadView() {
+  listPhotos();
+  auto view = std::make_shared<UIImagePickerView>(CGRectMake(0, 20, 320, 460), this);
+  view->setBackgroundColor(UIColor::whiteColor());
+  CGFloat width = view->frame().size.width;
+  auto bar = std::make_shared<UIView>(CGRectMake(0, 0, width, kBarHeight));
+  bar->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1));
+  bar->addSubview(makeTitle("Photos", width));
+  bar->addSubview(makeBarButton("Cancel", CGRectMake(width - 75, 7, 67, 30), this, "cancelTapped"));
+  view->addSubview(bar);
+  CGFloat y = kBarHeight;
+  for (std::size_t i = 0; i < _photos.size(); ++i) {
+    auto row = UIButton::buttonWithType(UIButtonTypeCustom);
+    row->setFrame(CGRectMake(0, y, width, kRowHeight));
+    row->setTitleForState(fileNameOf(_photos[i]), UIControlStateNormal);
+    row->setTitleColor(UIColor::blackColor());
+    row->setBackgroundColor(i % 2 == 0 ? UIColor::whiteColor()
+                                       : UIColor::colorWithWhiteAlpha(0.94, 1));
+    row->setTag(static_cast<int>(i));
+    row->addTargetActionForControlEvents(this, sel_registerName("photoTapped:"),
+                                         UIControlEventTouchUpInside);
+    view->addSubview(row);
+    y += kRowHeight;
+  }
+  setView(view);
+}
+
+bool UIImagePickerController::choosePhotoNamed(const std::string& fileName, std::string* error) {
+  view(); // the library is listed when the view loads
+  auto it = std::find_if(_photos.begin(), _photos.end(),
+                         [&](const std::string& path) { return fileNameOf(path) == fileName; });
+  if (it == _photos.end()) {
+    if (error != nullptr) {
+      *error = "the photo library has no photo named \"" + fileName + "\"";
+    }
+    return false;
+  }
+  std::shared_ptr<UIImage> image = UIImage::imageWithContentsOfFile(*it);
+  if (!image || !image->bitmap()) {
+    auto alert = std::make_shared<UIAlertView>("This photo can't be used.",
+                                               "It is damaged or in a format that can't be read.",
+                                               nullptr, "OK", std::vector<std::string>{});
+    alert->show();
+    return true;
+  }
+  _chosen = image;
+  if (_allowsEditing) {
+    showEditStep();
+  } else {
+    finish(image, nullptr);
+  }
+  return true;
+}
+
+void UIImagePickerController::showEditStep() {
+  UIView* root = view().get();
+  CGRect bounds = root->bounds();
+  _editStep = std::make_shared<UIView>(bounds);
+  _editStep->setBackgroundColor(UIColor::blackColor());
+  CGFloat side = bounds.size.width;
+  auto picture =
+      std::make_shared<UIImageView>(CGRectMake(0, (bounds.size.height - side) / 2, side, side));
+  picture->setImage(_chosen);
+  _editStep->addSubview(picture);
+  auto bar = std::make_shared<UIView>(
+      CGRectMake(0, bounds.size.height - kBarHeight - 20, side, kBarHeight + 20));
+  bar->setBackgroundColor(UIColor::colorWithWhiteAlpha(0.1, 0.8));
+  bar->addSubview(makeTitle("Move and Scale", side));
+  bar->addSubview(makeBarButton("Cancel", CGRectMake(8, 7, 67, 30), this, "cancelTapped"));
+  bar->addSubview(makeBarButton("Choose", CGRectMake(side - 75, 7, 67, 30), this, "chooseTapped"));
+  _editStep->addSubview(bar);
+  root->addSubview(_editStep);
+}
+
+bool UIImagePickerController::confirmEditStep(std::string* error) {
+  if (!_chosen) {
+    if (error != nullptr) {
+      *error = "the image picker shows no move-and-scale step";
+    }
+    return false;
+  }
+  std::shared_ptr<UIImage> original = _chosen;
+  std::shared_ptr<const ImageBitmap> bitmap = original->bitmap();
+  finish(original, bitmap ? centredSquare(*original, *bitmap) : nullptr);
+  return true;
+}
+
+void UIImagePickerController::finish(const std::shared_ptr<UIImage>& original,
+                                     const std::shared_ptr<UIImage>& edited) {
+  // The delegate usually dismisses the picker, which may drop the last reference to it.
+  std::shared_ptr<NSObject> protector = shared_from_this();
+  _chosen.reset();
+  if (_editStep) {
+    _editStep->removeFromSuperview();
+    _editStep.reset();
+  }
+  NSDictionary::Entries info{{UIImagePickerControllerOriginalImage, original}};
+  if (edited) {
+    info.emplace(UIImagePickerControllerEditedImage, edited);
+  }
+  if (_delegate == nullptr) {
+    dismissModalViewControllerAnimated(true);
+    return;
+  }
+  _delegate->imagePickerControllerDidFinishPickingMediaWithInfo(
+      this, std::make_shared<NSDictionary>(std::move(info)));
+}
+
+void UIImagePickerController::cancel() {
+  std::shared_ptr<NSObject> protector = shared_from_this();
+  _chosen.reset();
+  if (_editStep) {
+    _editStep->removeFromSuperview();
+    _editStep.reset();
+  }
+  dismissModalViewControllerAnimated(true);
+  if (_delegate != nullptr) {
+    _delegate->imagePickerControllerDidCancel(this);
+  }
+}
+
+void UIImagePickerController::photoTapped(id sender) {
+  auto* button = dynamic_cast<UIButton*>(sender);
+  if (button != nullptr && button->tag() >= 0 &&
+      static_cast<std::size_t>(button->tag()) < _photos.size()) {
+    choosePhotoNamed(fileNameOf(_photos[static_cast<std::size_t>(button->tag())]), nullptr);
+  }
+}
+
+void UIImagePickerController::chooseTapped() {
+  confirmEditStep(nullptr);
+}
+
+// "Cancel" in the move-and-scale step goes back to the list; in the list it closes the picker.
+void UIImagePickerController::cancelTapped() {
+  if (_editStep) {
+    _chosen.reset();
+    _editStep->removeFromSuperview();
+    _editStep.reset();
+    return;
+  }
+  cancel();
+}

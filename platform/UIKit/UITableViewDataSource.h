@@ -1,0 +1,39 @@
+// What a table view asks of its data source. Optional methods have the platform's defaults.
+#pragma once
+
+#include "Foundation/NSString.h"
+#include "UIKit/NSIndexPath.h"
+
+#include <memory>
+
+class UITableView;
+class UITableViewCell;
+
+using UITableViewCellEditingStyle = int;
+constexpr UITableViewCellEditingStyle UITableViewCellEditingStyleNone = 0;
+constexpr UITableViewCellEditingStyle UITableViewCellEditingStyleDelete = 1;
+
+class UITableViewDataSource {
+public:
+  virtual ~UITableViewDataSource() = default;
+
+  virtual int numberOfSectionsInTableView(UITableView* /*tableView*/) { return 1; }
+  virtual int tableViewNumberOfRowsInSection(UITableView* tableView, int section) = 0;
+  // Asked only for rows on screen; nullptr shows an empty row.
+  virtual std::shared_ptr<UITableViewCell>
+  tableViewCellForRowAtIndexPath(UITableView* tableView, const Ref<NSIndexPath>& indexPath) = 0;
+  // Nothing: the section has no header.
+  virtual Ref<NSString> tableViewTitleForHeaderInSection(UITableView* /*tableView*/,
+                                                         int /*section*/) {
+    return nullptr;
+  }
+  // Asked once the row's cell is on screen (tableView->cellForRowAtIndexPath finds it).
+  virtual bool tableViewCanEditRowAtIndexPath(UITableView* /*tableView*/,
+                                              const Ref<NSIndexPath>& /*indexPath*/) {
+    return true;
+  }
+  virtual void
+  tableViewCommitEditingStyleForRowAtIndexPath(UITableView* /*tableView*/,
+                                               UITableViewCellEditingStyle /*editingStyle*/,
+                                               const Ref<NSIndexPath>& /*indexPath*/) {}
+};

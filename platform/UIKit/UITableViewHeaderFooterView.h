@@ -1,0 +1,25 @@
+// The header of a table view section: its title on a grey bar.
+#pragma once
+
+#include "UIKit/UIView.h"
+
+#include <memory>
+
+class UILabel;
+
+class UITableViewHeaderFooterView : public UIView {
+  OBJC_CLASS_INTERFACE(UITableViewHeaderFooterView)
+
+public:
+  explicit UITableViewHeaderFooterView(CGRect frame = {});
+
+  UILabel* textLabel() const { return _textLabel.get(); }
+  int section() const { return _section; }
+  void setSection(int section) { _section = section; }
+
+  void layoutSubviewsImplementation();
+
+private:
+  std::shared_ptr<UILabel> _textLabel;
+  int _section = 0;
+};

@@ -1,0 +1,25 @@
+// The root of a view tree on screen. The key window is the one that events and dumps reach.
+#pragma once
+
+#include "UIKit/UIView.h"
+
+#include <memory>
+
+class UIWindow : public UIView {
+  OBJC_CLASS_INTERFACE(UIWindow)
+
+public:
+  explicit UIWindow(CGRect frame = {});
+  ~UIWindow() override;
+
+  // Makes the receiver the key window and shows it. The window must be owned by a shared_ptr;
+  // the key window is not owned (whoever made it keeps it alive).
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
+  // The key window, or nullptr when there is none (or it went away).
+  static std::shared_ptr<UIWindow> keyWindow();
+
+  UIWindow* window() const override { return const_cast<UIWindow*>(this); }
+  // A showing alert is modal: touches outside it reach nothing.
+  UIView* hitTest(CGPoint point) override;
+};

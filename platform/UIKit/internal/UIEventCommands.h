@@ -1,0 +1,20 @@
+// The event script's own commands: taps, touches, sliders, typing, scrolling, rows, the image
+// picker, layout, dumps and screenshots, acting on the key window.
+#pragma once
+
+#include "UIKit/UIEventScript.h"
+
+#include <iosfwd>
+#include <string>
+
+class UIEventCommands {
+public:
+  struct Spec {
+    int minArgs, maxArgs;
+  };
+  // nullptr when the name is not one of these commands.
+  static const Spec* find(const std::string& name);
+  // The arguments' form (numbers where numbers are wanted); the count is checked already.
+  static bool checkArguments(const UIEventScript::Command& command, std::string* error);
+  static bool run(const UIEventScript::Command& command, std::ostream& out, std::string* error);
+};

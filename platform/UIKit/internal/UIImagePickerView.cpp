@@ -1,0 +1,3 @@
+#include "UIImagePickerView.h"
+
+OBJC_CLASS_IMPLEMENTATION(UIImagePickerView, UIView)

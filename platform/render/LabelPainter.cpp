@@ -1,0 +1,62 @@
+#include "LabelPainter.h"
+
+#include "ViewContext.h"
+
+#include <algorithm>
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UITableViewHeaderFooterView.h"
+#include "UIKit/internal/UIImagePickerView.h"
+
+namespace {
+constexpr double kLineHeight = 1.25;  // of the font size
+constexpr double kSmallestFactor = 0.75;
+} // namespace
+
+TextPainter::Style LabelPainter::styleOf(const UILabel& label) {
+  TextPainter::Style style;
+  style.size = label.fontSize();
+  style.bold = label.isBold();
+  if (const auto& c = label.textColor()) {
+    style.color = {c->red(), c->green(), c->blue(), c->alpha()};
+  }
+  switch (label.textAlignment()) {
+  case UILabel::TextAlignment::Left:
+    style.alignment = TextPainter::Alignment::Left;
+    break;
+  case UILabel::TextAlignment::Center:
+    style.alignment = TextPainter::Alignment::Center;
+    break;
+  case UILabel::TextAlignment::Right:
+    style.alignment = TextPainter::Alignment::Right;
+    break;
+  }
+  // Light text on the platform's dark chrome is embossed with a dark shadow.
+  if (ViewContext::enclosing<UITableViewHeaderFooterView>(label) != nullptr) {
+    style.shadow = TextPainter::Shadow{rgb255(0, 0, 0, 0.44), 0, 1};
+  } else if (ViewContext::enclosing<UIAlertView>(label) != nullptr ||
+             ViewContext::enclosing<UIImagePickerView>(label) != nullptr) {
+    style.shadow = TextPainter::Shadow{rgb255(0, 0, 0, 0.5), 0, -1};
+  }
+  return style;
+}
+
+void LabelPainter::drawFitting(Canvas& canvas, const std::string& text, CGRect rect,
+                               TextPainter::Style style) {
+  CGFloat oneLine = TextPainter::measure(canvas, text, style).width;
+  if (oneLine > rect.size.width) {
+    if (rect.size.height >= 2 * style.size * kLineHeight) {
+      style.wraps = true;
+    } else {
+      style.size *= std::max(kSmallestFactor, rect.size.width / oneLine);
+    }
+  }
+  TextPainter::draw(canvas, text, rect, style);
+}
+
+void LabelPainter::paintBackground(Canvas& canvas, const UIView& view) const {
+  fillBackgroundColor(canvas, view);
+  const auto& label = static_cast<const UILabel&>(view);
+  drawFitting(canvas, label.text(), localBounds(view), styleOf(label));
+}

@@ -1,0 +1,120 @@
+#include "TextPainter.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans";
+constexpr std::array kFontFiles = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// DejaVu Sans runs wider than the platform's Helvetica; this brings its widths close, so
+// texts fit where the platform's did.
+constexpr double kSizeFactor = 0.9;
+
+// The font map: the two DejaVu faces only when their files load, else the system's fonts.
+PangoFontMap* fontMap() {
+  static PangoFontMap* map = [] {
+    PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    FcConfig* config = FcConfigCreate();
+    bool loaded = config != nullptr;
+    for (const char* file : kFontFiles) {
+      loaded = loaded && FcConfigAppFontAddFile(
+                             config, reinterpret_cast<const FcChar8*>(file)) == FcTrue;
+    }
+    if (m != nullptr && loaded && PANGO_IS_FC_FONT_MAP(m)) {
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), config);
+    }
+    if (config != nullptr) {
+      FcConfigDestroy(config);
+    }
+    return m != nullptr ? m : pango_cairo_font_map_get_default();
+  }();
+  return map;
+}
+
+struct LayoutDeleter {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using Layout = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+Layout makeLayout(Canvas& canvas, const std::string& text, const TextPainter::Style& style) {
+  PangoContext* context = pango_font_map_create_context(fontMap());
+  // Points are user units: one pango point per point, scaled like everything else.
+  pango_cairo_context_set_resolution(context, 72);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_update_context(canvas.cairo(), context);
+
+  Layout layout(pango_layout_new(context));
+  g_object_unref(context);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, kFamily);
+  pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(font, style.size * kSizeFactor * PANGO_SCALE);
+  pango_layout_set_font_description(layout.get(), font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  return layout;
+}
+
+} // namespace
+
+void TextPainter::draw(Canvas& canvas, const std::string& text, CGRect rect, const Style& style) {
+  if (text.empty() || rect.size.width <= 0 || rect.size.height <= 0 || style.color.a <= 0) {
+    return;
+  }
+  Layout layout = makeLayout(canvas, text, style);
+  PangoLayout* l = layout.get();
+  pango_layout_set_width(l, static_cast<int>(rect.size.width * PANGO_SCALE));
+  pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
+  if (style.wraps) {
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_height(l, static_cast<int>(rect.size.height * PANGO_SCALE));
+  } else {
+    pango_layout_set_height(l, -1); // one line
+  }
+  switch (style.alignment) {
+  case Alignment::Left:
+    pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+    break;
+  case Alignment::Center:
+    pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+    break;
+  case Alignment::Right:
+    pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+    break;
+  }
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(l, &ink, &logical);
+  double height = static_cast<double>(logical.height) / PANGO_SCALE;
+  double x = rect.origin.x;
+  double y = rect.origin.y + (rect.size.height - height) / 2;
+
+  cairo_t* cr = canvas.cairo();
+  if (style.shadow) {
+    cairo_move_to(cr, x + style.shadow->dx, y + style.shadow->dy);
+    canvas.setColor(style.shadow->color);
+    pango_cairo_show_layout(cr, l);
+  }
+  cairo_move_to(cr, x, y);
+  canvas.setColor(style.color);
+  pango_cairo_show_layout(cr, l);
+  cairo_new_path(cr);
+}
+
+CGSize TextPainter::measure(Canvas& canvas, const std::string& text, const Style& style) {
+  Layout layout = makeLayout(canvas, text, style);
+  int width = 0, height = 0;
+  pango_layout_get_size(layout.get(), &width, &height);
+  return {static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
+}

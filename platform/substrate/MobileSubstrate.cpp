@@ -1,0 +1,33 @@
+#include "substrate.h"
+
+#include "MSTrampolinePool.h"
+
+#include <cstdio>
+
+extern "C" void MSHookMessageEx(Class _class, SEL message, IMP hook, IMP* old) {
+  if (_class == nullptr || message == nullptr || hook == nullptr) {
+    return;
+  }
+  if (IMP own = class_getOwnMethodImplementation(_class, message)) {
+    // The slot is filled before the hook can run.
+    if (old != nullptr) {
+      *old = own;
+    }
+    class_replaceMethod(_class, message, hook, "");
+    return;
+  }
+  Class superclass = class_getSuperclass(_class);
+  if (!class_respondsToSelector(superclass, message)) {
+    return;
+  }
+  if (old != nullptr) {
+    IMP forwarder = MSTrampolinePool::forwarderTo(superclass, message);
+    if (forwarder == nullptr) {
+      std::fprintf(stderr, "MobileSubstrate: no forwarder left to hook -[%s %s]\n",
+                   class_getName(_class), sel_getName(message));
+      return;
+    }
+    *old = forwarder;
+  }
+  class_addMethod(_class, message, hook, "");
+}

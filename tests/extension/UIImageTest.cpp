@@ -1,0 +1,178 @@
+#include "UIKit/UIImage.h"
+#include "Foundation/NSData.h"
+#include "Foundation/NSString.h"
+#include "ImageFixtures.h"
+#include "TestDeviceRoot.h"
+#include "UIKit/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace root = test_device_root;
+
+Ref<NSData> data(const std::string& bytes) {
+  return std::make_shared<NSData>(bytes);
+}
+
+TEST(UIImage, ReadsHeadersAndDecodesOnlyWithinLimits) {
+  const std::string smallPNG = fixtures::png(4, 3, fixtures::gradient(4, 3, false));
+  const std::string photo = fixtures::jpeg(3264, 2448);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool hasImage; // what imageWithData gives
+    std::uint32_t width, height;
+    bool decodes; // what bitmap() gives
+  };
+  const Case cases[] = {
+      {"png", smallPNG, true, 4, 3, true},
+      {"photo-sized jpeg", photo, true, 3264, 2448, true},
+      {"claims 100000 x 100000", fixtures::pngClaiming(100000, 100000), false, 0, 0, false},
+      {"claims one side over the limit", fixtures::pngClaiming(8193, 1), false, 0, 0, false},
+      {"decompression bomb", fixtures::pngBomb(5000, 5000), false, 0, 0, false},
+      {"within limits but data short", fixtures::pngClaiming(2000, 2000), true, 2000, 2000, false},
+      {"png cut in its data", smallPNG.substr(0, smallPNG.size() - 20), true, 4, 3, false},
+      {"png cut in its header", smallPNG.substr(0, 20), false, 0, 0, false},
+      {"jpeg cut in its data", photo.substr(0, photo.size() / 2), true, 3264, 2448, false},
+      {"jpeg cut in its header", photo.substr(0, 40), false, 0, 0, false},
+      {"text", "hello, this is not a picture", false, 0, 0, false},
+      {"empty", "", false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = UIImage::imageWithData(data(c.bytes));
+    ASSERT_EQ(image != nullptr, c.hasImage);
+    if (image == nullptr) {
+      EXPECT_EQ(ImageCodec::decode(c.bytes), nullptr);
+      continue;
+    }
+    EXPECT_EQ(image->pixelWidth(), c.width);
+    EXPECT_EQ(image->pixelHeight(), c.height);
+    EXPECT_EQ(image->size(), CGSizeMake(c.width, c.height));
+    auto bitmap = image->bitmap();
+    EXPECT_EQ(bitmap != nullptr, c.decodes);
+    if (bitmap != nullptr) {
+      EXPECT_EQ(bitmap->width, c.width);
+      EXPECT_EQ(bitmap->rgba.size(), std::size_t(c.width) * c.height * 4);
+    }
+    // Decoded once, kept.
+    EXPECT_EQ(image->bitmap(), bitmap);
+  }
+}
+
+TEST(UIImage, PngPixelsComeBackExactly) {
+  auto rgba = fixtures::gradient(7, 5, false);
+  auto image = UIImage::imageWithData(data(fixtures::png(7, 5, rgba)));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->bitmap(), nullptr);
+  EXPECT_EQ(image->bitmap()->rgba, rgba);
+}
+
+TEST(UIImage, FilesByDevicePath) {
+  root::reset();
+  const std::string picture = fixtures::png(40, 20, fixtures::gradient(40, 20, true));
+  root::write("/pictures/bannerbg@2x.png", picture);
+  root::write("/pictures/plain.png", picture);
+  root::write("/pictures/photo@2x", picture);
+  root::write("/pictures/broken.png", "\x89PNG\r\n\x1a\n garbage");
+  root::makeFolder("/pictures/folder.png");
+  struct Case {
+    const char* path;
+    bool hasImage;
+    CGFloat scale;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/pictures/bannerbg@2x.png", true, 2, "bannerbg@2x.png"},
+      {"/pictures/plain.png", true, 1, "plain.png"},
+      {"/pictures/photo@2x", true, 2, "photo@2x"},
+      {"/pictures/broken.png", false, 0, ""},
+      {"/pictures/folder.png", false, 0, ""},
+      {"/pictures/missing.png", false, 0, ""},
+      {"/pictures/../../../../etc/passwd", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto image = UIImage::imageWithContentsOfFile(c.path);
+    ASSERT_EQ(image != nullptr, c.hasImage);
+    if (image != nullptr) {
+      EXPECT_EQ(image->scale(), c.scale);
+      EXPECT_EQ(image->name(), c.name);
+      EXPECT_EQ(image->size(), CGSizeMake(40 / c.scale, 20 / c.scale));
+      EXPECT_EQ(image->data()->bytes(), picture);
+    }
+  }
+  EXPECT_EQ(UIImage::imageWithContentsOfFile(nullptr), nullptr);
+  // A full device path goes to the file, not to the bundle.
+  auto named = UIImage::imageNamed("/pictures/bannerbg@2x.png");
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->scale(), 2);
+}
+
+TEST(UIImage, BitmapsAreCheckedAgainstTheirSize) {
+  auto rgba = fixtures::gradient(3, 2, false);
+  auto image = UIImage::imageWithBitmap({3, 2, rgba}, 2);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->size(), CGSizeMake(1.5, 1));
+  EXPECT_EQ(image->bitmap()->rgba, rgba);
+  EXPECT_EQ(image->name(), "");
+  EXPECT_EQ(UIImage::imageWithBitmap({3, 3, rgba}), nullptr);
+  EXPECT_EQ(UIImage::imageWithBitmap({0, 0, {}}), nullptr);
+  EXPECT_EQ(UIImage::imageWithBitmap({9000, 1, std::vector<std::uint8_t>(9000 * 4)}), nullptr);
+}
+
+std::optional<std::vector<std::uint8_t>> decodedPNG(const Ref<NSData>& png) {
+  if (png == nullptr || !png->bytes().starts_with("\x89PNG")) {
+    return std::nullopt;
+  }
+  auto bitmap = ImageCodec::decode(png->bytes());
+  if (bitmap == nullptr) {
+    return std::nullopt;
+  }
+  return bitmap->rgba;
+}
+
+TEST(UIImagePNGRepresentation, IsLossless) {
+  auto translucent = fixtures::gradient(64, 48, false);
+  auto opaque = fixtures::gradient(64, 48, true);
+  const std::string pngBytes = fixtures::png(64, 48, translucent);
+
+  // From PNG bytes: those bytes.
+  auto fromPNG = UIImage::imageWithData(data(pngBytes));
+  EXPECT_EQ(UIImagePNGRepresentation(fromPNG)->bytes(), pngBytes);
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<UIImage> image;
+    std::vector<std::uint8_t> pixels;
+    char colourType; // byte 25 of the file: 2 RGB, 6 RGBA
+  };
+  auto photo = UIImage::imageWithData(data(fixtures::jpeg(64, 48)));
+  ASSERT_NE(photo, nullptr);
+  const Case cases[] = {
+      {"translucent bitmap", UIImage::imageWithBitmap({64, 48, translucent}), translucent, 6},
+      {"opaque bitmap", UIImage::imageWithBitmap({64, 48, opaque}), opaque, 2},
+      {"jpeg", photo, photo->bitmap()->rgba, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<NSData> png = UIImagePNGRepresentation(c.image);
+    EXPECT_EQ(decodedPNG(png), c.pixels);
+    ASSERT_GT(png->length(), 25u);
+    EXPECT_EQ(png->bytes()[25], c.colourType);
+  }
+}
+
+TEST(UIImagePNGRepresentation, NothingForNoImageOrOneThatDoesNotDecode) {
+  const std::string pngBytes = fixtures::png(8, 8, fixtures::gradient(8, 8, true));
+  EXPECT_EQ(UIImagePNGRepresentation(nullptr), nullptr);
+  auto cut = UIImage::imageWithData(data(pngBytes.substr(0, pngBytes.size() - 16)));
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(UIImagePNGRepresentation(cut), nullptr);
+}
+
+} // namespace

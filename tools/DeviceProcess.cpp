@@ -1,0 +1,163 @@
+#include "DeviceProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> argv(std::vector<std::string>& args) {
+  std::vector<char*> out;
+  for (std::string& arg : args) {
+    out.push_back(arg.data());
+  }
+  out.push_back(nullptr);
+  return out;
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+} // namespace
+
+DeviceProcess::DeviceProcess(const DeviceTree& device, const char* devicePath, const char* label)
+    : _device(device), _devicePath(devicePath), _label(label) {}
+
+int DeviceProcess::openProgram(std::string* error) const {
+  int fd = _device.openFile(_devicePath);
+  if (fd < 0) {
+    *error = errno == ENOENT ? fmt::format("no {} installed in {}: run vantrel-sim install", _label,
+                                           _device.hostPath().string())
+                             : fmt::format("cannot run {}: {}", _device.hostPathOf(_devicePath),
+                                           std::strerror(errno));
+  }
+  return fd;
+}
+
+std::vector<std::string> DeviceProcess::arguments(const std::vector<std::string>& options) const {
+  std::vector<std::string> args{_device.hostPathOf(_devicePath), "--device-root",
+                                _device.hostPath().string()};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
+bool DeviceProcess::exec(const std::vector<std::string>& options, std::string* error) const {
+  int fd = openProgram(error);
+  if (fd < 0) {
+    return false;
+  }
+  std::vector<std::string> args = arguments(options);
+  std::fflush(nullptr);
+  ::fexecve(fd, argv(args).data(), environ);
+  *error = fmt::format("cannot run {}: {}", _device.hostPathOf(_devicePath), std::strerror(errno));
+  ::close(fd);
+  return false;
+}
+
+int DeviceProcess::run(const std::vector<std::string>& options, std::string_view input,
+                       std::string* output, std::string* error) const {
+  int program = openProgram(error);
+  if (program < 0) {
+    return -1;
+  }
+  std::vector<std::string> args = arguments(options);
+  std::vector<char*> childArgv = argv(args);
+  int in[2], out[2], status[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+      ::pipe2(status, O_CLOEXEC) != 0) {
+    *error = fmt::format("cannot run {}: {}", _label, std::strerror(errno));
+    ::close(program);
+    return -1;
+  }
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // The child: only async-signal-safe calls from here on.
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::fexecve(program, childArgv.data(), environ);
+    int err = errno;
+    [[maybe_unused]] ssize_t ignored = ::write(status[1], &err, sizeof err);
+    ::_exit(127);
+  }
+  ::close(program);
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(status[1]);
+  if (pid < 0) {
+    *error = fmt::format("cannot run {}: {}", _label, std::strerror(errno));
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(status[0]);
+    return -1;
+  }
+  int execError = 0;
+  bool execFailed = ::read(status[0], &execError, sizeof execError) == sizeof execError;
+  ::close(status[0]);
+
+  // Feed the input while collecting the output, so neither side waits on a full pipe.
+  std::signal(SIGPIPE, SIG_IGN);
+  int& writeFd = in[1];
+  int& readFd = out[0];
+  ::fcntl(writeFd, F_SETFL, O_NONBLOCK);
+  if (execFailed || input.empty()) {
+    closeFd(writeFd);
+  }
+  std::size_t written = 0;
+  while (readFd >= 0) {
+    pollfd fds[2] = {{readFd, POLLIN, 0}, {writeFd, POLLOUT, 0}}; // poll skips a closed -1
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    if (fds[1].revents != 0) {
+      ssize_t n = ::write(writeFd, input.data() + written, input.size() - written);
+      if (n > 0) {
+        written += static_cast<std::size_t>(n);
+      }
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+        closeFd(writeFd); // all written, or the program stopped reading
+      }
+    }
+    if (fds[0].revents != 0) {
+      char buffer[65536];
+      ssize_t n = ::read(readFd, buffer, sizeof buffer);
+      if (n > 0) {
+        output->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        closeFd(readFd);
+      }
+    }
+  }
+  closeFd(writeFd);
+  closeFd(readFd);
+
+  int waitStatus = 0;
+  while (::waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  if (execFailed) {
+    *error =
+        fmt::format("cannot run {}: {}", _device.hostPathOf(_devicePath), std::strerror(execError));
+    return -1;
+  }
+  if (WIFSIGNALED(waitStatus)) {
+    *error =
+        fmt::format("{} in {} was killed by signal {} ({})", _label, _device.hostPath().string(),
+                    WTERMSIG(waitStatus), strsignal(WTERMSIG(waitStatus)));
+    return -1;
+  }
+  return WEXITSTATUS(waitStatus);
+}

@@ -1,0 +1,37 @@
+// Runs a program installed in the device as its own process, with the device root given
+// (--device-root, absolute). The program is opened inside the device without following links
+// and run from that descriptor, so what runs is what the device holds.
+#pragma once
+
+#include "DeviceTree.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DeviceProcess {
+public:
+  static constexpr const char* kAppPath = "/Applications/Vantrel.app/Vantrel";
+  static constexpr const char* kSpringBoardPath =
+      "/System/Library/CoreServices/SpringBoard.app/SpringBoard";
+
+  // `label` names the program in errors ("app", "SpringBoard").
+  DeviceProcess(const DeviceTree& device, const char* devicePath, const char* label);
+
+  // Replaces this process with the program; returns only when it could not start.
+  bool exec(const std::vector<std::string>& options, std::string* error) const;
+
+  // Runs the program with `input` on its standard input, collecting its standard output;
+  // its standard error is ours. Returns the program's exit status, or -1 with an error when
+  // it could not start or was killed.
+  int run(const std::vector<std::string>& options, std::string_view input, std::string* output,
+          std::string* error) const;
+
+private:
+  int openProgram(std::string* error) const;
+  std::vector<std::string> arguments(const std::vector<std::string>& options) const;
+
+  const DeviceTree& _device;
+  const char* _devicePath;
+  const char* _label;
+};

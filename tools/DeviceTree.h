@@ -1,0 +1,58 @@
+// A device root folder on the host, reached only through folder descriptors: every path inside
+// it is walked one component at a time without following symbolic links, so a link planted in
+// the device can never send a write, a removal or an exec outside it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+class DeviceTree {
+public:
+  // Opens the device folder, first creating it and its parents when `create` is set.
+  static std::unique_ptr<DeviceTree> open(const std::filesystem::path& dir, bool create,
+                                          std::string* error);
+  ~DeviceTree();
+  DeviceTree(const DeviceTree&) = delete;
+  DeviceTree& operator=(const DeviceTree&) = delete;
+
+  // The folder, absolute and with the host's own links resolved.
+  const std::filesystem::path& hostPath() const { return _hostPath; }
+  std::string hostPathOf(std::string_view devicePath) const;
+
+  // Creates the folder and its missing parents ("/var/mobile/Library").
+  bool makeFolders(std::string_view devicePath, std::string* error) const;
+  // Writes a whole file under a temporary name and renames it over the old one, so a reader
+  // sees the old file or the new one. Missing parent folders are created.
+  bool writeFile(std::string_view devicePath, std::string_view contents, mode_t mode,
+                 std::string* error) const;
+  // Makes a symbolic link, replacing whatever file or link stood there.
+  bool makeLink(std::string_view devicePath, const std::string& target, std::string* error) const;
+  // Removes a file, link or whole folder; the links inside are removed, never followed.
+  // A path that is already missing is no error.
+  bool remove(std::string_view devicePath, std::string* error) const;
+  // Removes a file, a link, or a folder when it is empty; a folder with something in it stays.
+  // False when nothing was removed.
+  bool removeEntry(std::string_view devicePath) const;
+
+  // Opens a regular file for reading (O_CLOEXEC); -1 with errno when missing, a link or not
+  // a regular file.
+  int openFile(std::string_view devicePath) const;
+  // Reads a whole file; false with errno set when it cannot be opened or read.
+  bool readFile(std::string_view devicePath, std::string* contents) const;
+
+private:
+  DeviceTree(int root, std::filesystem::path hostPath);
+  // A descriptor of the folder holding the path's last component, which goes to `name`.
+  int openParent(std::string_view devicePath, bool create, std::string* name,
+                 std::string* error) const;
+  int openFolder(std::string_view devicePath, bool create, std::string* error) const;
+  bool removeAt(int parent, const std::string& name, const std::string& devicePath,
+                std::string* error) const;
+  std::string failure(std::string_view what, std::string_view devicePath, int err) const;
+
+  int _root;
+  std::filesystem::path _hostPath;
+};

@@ -1,0 +1,110 @@
+#include "VantrelSim.h"
+
+#include "DeviceInstaller.h"
+#include "DeviceProcess.h"
+#include "DeviceTree.h"
+#include "EventScriptWriter.h"
+#include "PhotoLibrary.h"
+
+#include <cstdio>
+#include <fmt/core.h>
+#include <sstream>
+
+int VantrelSim::run() const {
+  const std::string& command = _commandLine.command();
+  std::string error;
+  int status = 1;
+  if (command == "help") {
+    std::fputs(SimCommandLine::help(), stdout);
+    return 0;
+  } else if (command == "install") {
+    status = install(&error) ? 0 : 1;
+  } else if (command == "erase") {
+    status = erase(&error) ? 0 : 1;
+  } else if (command == "addmedia") {
+    status = addMedia(&error) ? 0 : 1;
+  } else if (command == "launch") {
+    launch(DeviceProcess::kAppPath, "app", &error);
+  } else if (command == "springboard") {
+    launch(DeviceProcess::kSpringBoardPath, "SpringBoard", &error);
+  } else if (command == "push") {
+    status = push(&error);
+  }
+  if (!error.empty()) {
+    fmt::print(stderr, "vantrel-sim: {}: {}\n", command, error);
+    return 1;
+  }
+  return status;
+}
+
+std::filesystem::path VantrelSim::stage() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return self.parent_path().parent_path() / "stage";
+}
+
+bool VantrelSim::install(std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), true, error);
+  std::string summary;
+  if (!device || !DeviceInstaller(*device, stage()).install(&summary, error)) {
+    return false;
+  }
+  std::fputs(summary.c_str(), stdout);
+  return true;
+}
+
+bool VantrelSim::erase(std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  if (!device || !DeviceInstaller::erase(*device, error)) {
+    return false;
+  }
+  fmt::print("erased the user's data in {}\n", device->hostPath().string());
+  return true;
+}
+
+bool VantrelSim::addMedia(std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  const auto& files = _commandLine.arguments();
+  if (!device || !PhotoLibrary(*device).add(files, error)) {
+    return false;
+  }
+  fmt::print("added {} {} to the photo library of {}\n", files.size(),
+             files.size() == 1 ? "picture" : "pictures", device->hostPath().string());
+  return true;
+}
+
+bool VantrelSim::launch(const char* devicePath, const char* label, std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  if (!device) {
+    return false;
+  }
+  std::vector<std::string> options;
+  if (_commandLine.events()) {
+    options.insert(options.end(), {"--events", *_commandLine.events()});
+  }
+  if (_commandLine.window()) {
+    options.push_back("--window");
+  }
+  return DeviceProcess(*device, devicePath, label).exec(options, error);
+}
+
+int VantrelSim::push(std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  if (!device) {
+    return 1;
+  }
+  const auto& args = _commandLine.arguments();
+  std::string script =
+      EventScriptWriter::line("banner", {args[0], args[1]}) + EventScriptWriter::line("dump");
+  if (const auto& shot = _commandLine.shot()) {
+    script += EventScriptWriter::line("shot", {std::filesystem::absolute(*shot).string()});
+  }
+  std::string output;
+  int status = DeviceProcess(*device, DeviceProcess::kSpringBoardPath, "SpringBoard")
+                   .run({"--events", "-"}, script, &output, error);
+  std::fputs(output.c_str(), stdout);
+  if (status == 0 && output.find('{') == std::string::npos) {
+    *error = fmt::format("SpringBoard in {} printed no dump", device->hostPath().string());
+  }
+  return status < 0 ? 1 : status;
+}

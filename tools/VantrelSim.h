@@ -1,0 +1,28 @@
+// The subcommands of vantrel-sim, over the device folder that the command line names.
+#pragma once
+
+#include "SimCommandLine.h"
+
+#include <filesystem>
+#include <string>
+
+class DeviceTree;
+
+class VantrelSim {
+public:
+  explicit VantrelSim(const SimCommandLine& commandLine) : _commandLine(commandLine) {}
+
+  // Runs the command; the process's exit status. Errors go to standard error as one line.
+  int run() const;
+
+private:
+  bool install(std::string* error) const;
+  bool erase(std::string* error) const;
+  bool addMedia(std::string* error) const;
+  bool launch(const char* devicePath, const char* label, std::string* error) const;
+  int push(std::string* error) const;
+  // The staged package and system: <folder of this program>/../stage.
+  static std::filesystem::path stage();
+
+  const SimCommandLine& _commandLine;
+};
