@@ -24,6 +24,31 @@ bool isJPEG(std::string_view bytes) {
          static_cast<unsigned char>(bytes[2]) == 0xff;
 }
 
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+  auto byte = [&](std::size_t i) {
+    return std::uint32_t(static_cast<unsigned char>(bytes[at + i]));
+  };
+  return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// Whether the chunks run whole from the signature to IEND: a file cut short is no picture.
+// Only the chunk lengths are read; nothing is inflated.
+bool pngIsWhole(std::string_view bytes) {
+  std::size_t at = sizeof kPNGSignature;
+  while (bytes.size() - at >= 12) {
+    std::uint32_t length = bigEndian32(bytes, at);
+    std::string_view type = bytes.substr(at + 4, 4);
+    if (length > 0x7fffffffu || bytes.size() - at - 12 < length) {
+      return false;
+    }
+    if (type == "IEND") {
+      return true;
+    }
+    at += 12 + std::size_t{length};
+  }
+  return false;
+}
+
 struct SpngContext {
   explicit SpngContext(int flags) : ctx(spng_ctx_new(flags)) {}
   ~SpngContext() { spng_ctx_free(ctx); }
@@ -32,13 +57,14 @@ struct SpngContext {
   spng_ctx* ctx;
 };
 
-// A decoder over the bytes with the limits set, its header read; false when it is refused.
+// A decoder over whole PNG bytes with the limits set, its header read; false when refused.
 bool openPNG(SpngContext& png, std::string_view bytes, spng_ihdr* ihdr) {
   return png.ctx != nullptr &&
          spng_set_image_limits(png.ctx, ImageCodec::kMaximumSide, ImageCodec::kMaximumSide) == 0 &&
          spng_set_chunk_limits(png.ctx, kChunkSizeLimit, kChunkCacheLimit) == 0 &&
          spng_set_png_buffer(png.ctx, bytes.data(), bytes.size()) == 0 &&
-         spng_get_ihdr(png.ctx, ihdr) == 0 && ImageCodec::withinLimits(ihdr->width, ihdr->height);
+         spng_get_ihdr(png.ctx, ihdr) == 0 && ImageCodec::withinLimits(ihdr->width, ihdr->height) &&
+         pngIsWhole(bytes);
 }
 
 struct TurboJPEG {

@@ -26,8 +26,8 @@ public:
   };
 
   static bool withinLimits(std::uint64_t width, std::uint64_t height);
-  // The format and size that the bytes declare, when they are PNG or JPEG within the limits.
-  // Reads the signature and header only.
+  // The format and size that the bytes declare, when they are PNG or JPEG within the limits
+  // (and, for PNG, its chunks run whole to the end). Decodes no pixels.
   static std::optional<Header> readHeader(std::string_view bytes);
   // The pixels, or nullptr when the bytes do not decode completely within the limits.
   static std::shared_ptr<ImageBitmap> decode(std::string_view bytes);

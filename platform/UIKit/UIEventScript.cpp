@@ -133,7 +133,7 @@ bool UIEventScript::check(const Command& command, std::string* error) {
                          : maxArgs < 0      ? "at least " + std::to_string(minArgs)
                                        : std::to_string(minArgs) + " to " + std::to_string(maxArgs);
     return fail(error, command.name + " takes " + wanted + " argument" +
-                           (wanted == "1" ? "" : "s") + ", not " + std::to_string(count));
+                           (minArgs == 1 && maxArgs <= 1 ? "" : "s") + ", not " + std::to_string(count));
   }
   return UIEventCommands::find(command.name) == nullptr ||
          UIEventCommands::checkArguments(command, error);
@@ -199,10 +199,12 @@ int UIEventScript::run(std::ostream& out, std::ostream& err) const {
   for (const Command& command : _commands) {
     if (!execute(command, out, &reason)) {
       out.flush();
+      UIEventCommands::endScript();
       err << located(command.line, reason) << std::endl;
       return 1;
     }
   }
+  UIEventCommands::endScript();
   out.flush();
   return 0;
 }
@@ -217,11 +219,13 @@ int UIEventScript::runStreaming(std::istream& in, std::ostream& out, std::ostrea
     std::string reason;
     if (!parseLine(text, line, &command, &reason) ||
         (!command.name.empty() && (!check(command, &reason) || !execute(command, out, &reason)))) {
+      UIEventCommands::endScript();
       out.flush();
       err << located(line, reason) << std::endl;
       return 1;
     }
   }
+  UIEventCommands::endScript();
   out.flush();
   return 0;
 }

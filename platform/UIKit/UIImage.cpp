@@ -1,6 +1,7 @@
 #include "UIImage.h"
 
 #include "Foundation/DeviceRoot.h"
+#include "Foundation/NSBundle.h"
 #include "Foundation/NSString.h"
 #include "ImageCodec.h"
 
@@ -46,6 +47,20 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& p
   std::string name(device.substr(device.rfind('/') + 1));
   CGFloat scale = scaleOfFileName(name);
   return imageFromBytes(std::move(name), std::make_shared<NSData>(std::move(bytes)), scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
+  if (name == nullptr || name->length() == 0) {
+    return nullptr;
+  }
+  const std::string& text = name->string();
+  if (text.find('/') != std::string::npos) {
+    return imageWithContentsOfFile(name);
+  }
+  std::size_t dot = text.rfind('.');
+  std::string stem = dot == std::string::npos || dot == 0 ? text : text.substr(0, dot);
+  std::string ext = stem.size() == text.size() ? "png" : text.substr(dot + 1);
+  return imageWithContentsOfFile(NSBundle::mainBundle()->pathForResourceOfType(stem, ext));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const Ref<NSData>& data, CGFloat scale) {

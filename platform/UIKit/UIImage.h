@@ -24,8 +24,9 @@ class UIImage : public NSObject {
   OBJC_CLASS_INTERFACE(UIImage)
 
 public:
-  // Reads the file and checks its header (PNG or JPEG, within the size limits); pixels are
-  // not decoded here. nullptr when missing, not an image, or over the limits.
+  // Reads the file and checks its header (PNG or JPEG, within the size limits; a PNG cut short
+  // is refused); pixels are not decoded here. nullptr when missing, not an image, or over the
+  // limits.
   static std::shared_ptr<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
   static std::shared_ptr<UIImage> imageWithData(const Ref<NSData>& data, CGFloat scale = 1);
   // A name without "/" is a resource of the main bundle ("png" when it has no extension); a

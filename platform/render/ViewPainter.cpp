@@ -8,6 +8,7 @@
 #include "ImagePickerPainter.h"
 #include "ImageViewPainter.h"
 #include "LabelPainter.h"
+#include "PlainViewPainter.h"
 #include "SliderPainter.h"
 #include "TableHeaderPainter.h"
 #include "TableViewCellPainter.h"
@@ -28,7 +29,7 @@ using Registry = std::map<std::string, std::unique_ptr<ViewKindPainter>, std::le
 const Registry& registry() {
   static const Registry painters = [] {
     Registry r;
-    r.emplace("UIView", std::make_unique<ViewKindPainter>());
+    r.emplace("UIView", std::make_unique<PlainViewPainter>());
     r.emplace("UIWindow", std::make_unique<WindowPainter>());
     r.emplace("UILabel", std::make_unique<LabelPainter>());
     r.emplace("UIImageView", std::make_unique<ImageViewPainter>());

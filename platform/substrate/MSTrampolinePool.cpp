@@ -1,6 +1,7 @@
 #include "MSTrampolinePool.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 // Each forwarder is a 16-byte stub that loads its index and jumps to common code, which saves
@@ -107,5 +108,6 @@ IMP MSTrampolinePool::forwarderTo(Class cls, SEL sel) {
   }
   unsigned index = gUsed++;
   gTargets[index] = {cls, sel};
-  return reinterpret_cast<IMP>(vantrel_ms_forwarders + index * kStubSize);
+  return reinterpret_cast<IMP>(reinterpret_cast<std::uintptr_t>(vantrel_ms_forwarders) +
+                               index * kStubSize);
 }

@@ -1,4 +1,5 @@
 #include "Foundation/DeviceRoot.h"
+#include "Foundation/NSArray.h"
 #include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSFileManager.h"
@@ -9,8 +10,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,14 +152,15 @@ TEST_F(DeviceRootContainment, WritesNeverLandOutside) {
   Ref<NSData> data = NSData::dataWithBytes("written");
   Ref<NSDictionary> settings = ThemeStore::defaultSettings();
   const std::string f = folder;
-  for (const std::string path : {f + "/up/new.txt", f + "/abs/new.txt", "/../outside/new.txt",
-                                 f + "/../../outside/new.txt", f + "/file.txt/new.txt"}) {
+  for (const std::string& path :
+       {f + "/up/new.txt", f + "/abs/new.txt", std::string("/../outside/new.txt"),
+        f + "/../../outside/new.txt", f + "/file.txt/new.txt"}) {
     Ref<NSString> p = NSString::stringWithUTF8String(path);
     EXPECT_FALSE(data->writeToFileAtomically(p, true)) << path;
     EXPECT_FALSE(data->writeToFileAtomically(p, false)) << path;
     EXPECT_FALSE(settings->writeToFileAtomically(p, true)) << path;
-    EXPECT_FALSE(fm->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(p, false,
-                                                                                     nullptr, nullptr))
+    EXPECT_FALSE(fm->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+        p, false, nullptr, nullptr))
         << path;
     EXPECT_FALSE(fm->moveItemAtPathToPathError(f + "/inside.txt", p, nullptr)) << path;
   }
@@ -235,8 +237,8 @@ TEST(DeviceRootReadFile, RefusesFoldersFifosAndOversizedFiles) {
     std::string name;
     int error;
   };
-  for (const Case& c : {Case{"/fifo", EINVAL}, Case{"", EISDIR}, Case{"/big", EFBIG},
-                        Case{"/none", ENOENT}}) {
+  for (const Case& c :
+       {Case{"/fifo", EINVAL}, Case{"", EISDIR}, Case{"/big", EFBIG}, Case{"/none", ENOENT}}) {
     errno = 0;
     EXPECT_FALSE(DeviceRoot::readFile(folder + c.name, 100, &bytes)) << c.name;
     EXPECT_EQ(errno, c.error) << c.name;

@@ -1,6 +1,6 @@
+#include "Foundation/NSFileManager.h"
 #include "Foundation/NSArray.h"
 #include "Foundation/NSError.h"
-#include "Foundation/NSFileManager.h"
 #include "Foundation/NSString.h"
 #include "TestDevice.h"
 
@@ -102,16 +102,11 @@ TEST_F(NSFileManagerTest, CreateDirectory) {
     int code; // of the error when it fails
   };
   const Case cases[] = {
-      {"/new", false, true, 0},
-      {"/existing", false, false, EEXIST},
-      {"/existing", true, true, 0},
-      {"/a/b/c", false, false, ENOENT},
-      {"/a/b/c", true, true, 0},
-      {"/a/./b/../b/d/", true, true, 0},
-      {"/plain", false, false, EEXIST},
-      {"/plain", true, false, EEXIST},
-      {"/plain/x", true, false, ENOTDIR},
-      {"/..", false, false, EINVAL},
+      {"/new", false, true, 0},           {"/existing", false, false, EEXIST},
+      {"/existing", true, true, 0},       {"/a/b/c", false, false, ENOENT},
+      {"/a/b/c", true, true, 0},          {"/a/./b/../b/d/", true, true, 0},
+      {"/plain", false, false, EEXIST},   {"/plain", true, false, EEXIST},
+      {"/plain/x", true, false, ENOTDIR}, {"/..", false, false, EINVAL},
   };
   for (const Case& c : cases) {
     Ref<NSError> error;
@@ -139,12 +134,9 @@ TEST_F(NSFileManagerTest, MoveNeverReplacesAnExistingDestination) {
     int code;
   };
   const Case cases[] = {
-      {"/theme", "/other", false, EEXIST},
-      {"/theme", "/plain", false, EEXIST},
-      {"/plain", "/other", false, EEXIST},
-      {"/missing", "/anything", false, ENOENT},
-      {"/theme", "/theme/inside", false, EINVAL},
-      {"/theme", "/renamed", true, 0},
+      {"/theme", "/other", false, EEXIST},        {"/theme", "/plain", false, EEXIST},
+      {"/plain", "/other", false, EEXIST},        {"/missing", "/anything", false, ENOENT},
+      {"/theme", "/theme/inside", false, EINVAL}, {"/theme", "/renamed", true, 0},
   };
   for (const Case& c : cases) {
     Ref<NSError> error;

@@ -15,7 +15,8 @@ namespace {
 
 // tmpfs where there is one: the atomic-write tests flush thousands of files.
 std::string makeBase() {
-  std::string parent = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path().string();
+  std::string parent =
+      access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path().string();
   std::string pattern = parent + "/vantrel-foundation-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a temporary folder in " + parent);
@@ -56,7 +57,9 @@ const std::string& TestDevice::root() {
   return DeviceRoot::hostPath();
 }
 
-std::string TestDevice::outside() { return base().path + "/outside"; }
+std::string TestDevice::outside() {
+  return base().path + "/outside";
+}
 
 std::string TestDevice::freshFolder() {
   static int counter = 0;

@@ -6,13 +6,14 @@
 #include "extension/TestDeviceRoot.h"
 #include "shared/ThemeStore.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 namespace device = test_device_root;
 
 namespace {
@@ -41,6 +42,11 @@ std::string removableTheme(const std::string& name) {
                 "<plist version=\"1.0\"><dict><key>Removable</key><real>1.0</real>"
                 "<key>CreatedUsingApp</key><string>YES</string></dict></plist>");
   return folder;
+}
+
+std::string hostBytes(const std::string& devicePath) {
+  std::ifstream in(device::hostPath(devicePath), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class RootViewControllerTest : public ::testing::Test {
@@ -127,14 +133,35 @@ TEST_F(OffScreenRowTest, DeleteRemovesNothing) {
   EXPECT_EQ(controller->directoryContents->count(), 30u);
 }
 
-TEST_F(OffScreenRowTest, SelectionWritesNothing) {
-  const std::string settings = device::hostPath(ThemeStore::kSettingsPath);
-  auto before = fs::last_write_time(settings);
-  std::string bytes = TestBytes(settings);
+TEST_F(OffScreenRowTest, SelectionChangesNothing) {
+  std::string before = hostBytes(ThemeStore::kSettingsPath);
   controller->tableViewDidSelectRowAtIndexPath(table, offScreen);
-  EXPECT_EQ(TestBytes(settings), bytes);
-  EXPECT_EQ(controller->getCheckedIndexPath()->isEqual(offScreen.get()), false);
-  (void)before;
+  EXPECT_EQ(hostBytes(ThemeStore::kSettingsPath), before);
+  EXPECT_FALSE(controller->getCheckedIndexPath()->isEqual(offScreen.get()));
+}
+
+// A row whose name is not one path component must not reach the folder it would name.
+TEST_F(RootViewControllerTest, DeleteRefusesNamesThatAreNotOneComponent) {
+  for (const char* name : {"", ".", "..", "../Preferences", "Keep/Info.plist"}) {
+    SCOPED_TRACE(name);
+    device::reset();
+    removableTheme("Keep");
+    device::write("/var/mobile/Library/Preferences/other.plist", "keep");
+    auto controller = std::make_shared<Probe>();
+    controller->view()->layoutIfNeeded();
+    controller->setCountries(NSDictionary::dictionaryWithObjectsForKeys(
+        NSArray::arrayWithObjects({NSArray::array(), NSArray::arrayWithObjects({name})}),
+        NSArray::arrayWithObjects({"Default Themes", "Themes"})));
+    UITableView* table = controller->mainTableView.get();
+    table->reloadData();
+    Ref<NSIndexPath> row = NSIndexPath::indexPathForRowInSection(0, 1);
+    ASSERT_NE(table->cellForRowAtIndexPath(row), nullptr);
+    controller->tableViewCommitEditingStyleForRowAtIndexPath(
+        table, UITableViewCellEditingStyleDelete, row);
+    EXPECT_TRUE(device::exists(kUserDir + "/Keep/Info.plist"));
+    EXPECT_TRUE(device::exists("/var/mobile/Library/Preferences/other.plist"));
+    EXPECT_TRUE(device::exists(ThemeStore::kSettingsPath));
+  }
 }
 
 } // namespace

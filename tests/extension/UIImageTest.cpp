@@ -35,7 +35,8 @@ TEST(UIImage, ReadsHeadersAndDecodesOnlyWithinLimits) {
       {"claims one side over the limit", fixtures::pngClaiming(8193, 1), false, 0, 0, false},
       {"decompression bomb", fixtures::pngBomb(5000, 5000), false, 0, 0, false},
       {"within limits but data short", fixtures::pngClaiming(2000, 2000), true, 2000, 2000, false},
-      {"png cut in its data", smallPNG.substr(0, smallPNG.size() - 20), true, 4, 3, false},
+      {"png cut in its data", smallPNG.substr(0, smallPNG.size() - 20), false, 0, 0, false},
+      {"png without its end", smallPNG.substr(0, smallPNG.size() - 12), false, 0, 0, false},
       {"png cut in its header", smallPNG.substr(0, 20), false, 0, 0, false},
       {"jpeg cut in its data", photo.substr(0, photo.size() / 2), true, 3264, 2448, false},
       {"jpeg cut in its header", photo.substr(0, 40), false, 0, 0, false},
@@ -168,11 +169,10 @@ TEST(UIImagePNGRepresentation, IsLossless) {
 }
 
 TEST(UIImagePNGRepresentation, NothingForNoImageOrOneThatDoesNotDecode) {
-  const std::string pngBytes = fixtures::png(8, 8, fixtures::gradient(8, 8, true));
   EXPECT_EQ(UIImagePNGRepresentation(nullptr), nullptr);
-  auto cut = UIImage::imageWithData(data(pngBytes.substr(0, pngBytes.size() - 16)));
-  ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(UIImagePNGRepresentation(cut), nullptr);
+  auto undecodable = UIImage::imageWithData(data(fixtures::pngClaiming(64, 64)));
+  ASSERT_NE(undecodable, nullptr);
+  EXPECT_EQ(UIImagePNGRepresentation(undecodable), nullptr);
 }
 
 } // namespace

@@ -181,9 +181,15 @@ bool touchDownAt(UIWindow& window, CGPoint point, const UIView* target, const st
   if (hit == nullptr) {
     return fail(error, "nothing on screen at " + what);
   }
-  if (target != nullptr && !isRelated(hit, target)) {
+  const UIView* cover = target != nullptr && !isRelated(hit, target) ? hit : nullptr;
+  if (cover == nullptr && target != nullptr && hit == &window) {
+    // A modal alert swallows the touch at the window itself.
+    auto* alert = dynamic_cast<const UIAlertView*>(window.subviews().back().get());
+    cover = alert != nullptr && !isRelated(alert, target) ? alert : nullptr;
+  }
+  if (cover != nullptr) {
     return fail(error, "the view that shows " + what + " is covered by a " +
-                           class_getName(object_getClass(hit)));
+                           class_getName(object_getClass(cover)));
   }
   std::shared_ptr<NSObject> keep = hit->shared_from_this();
   finger() = Finger{keep, point};
@@ -461,6 +467,17 @@ bool UIEventCommands::checkArguments(const Command& c, std::string* error) {
     return fail(error, "shot: FILE must not be empty");
   }
   return true;
+}
+
+void UIEventCommands::endScript() {
+  if (!finger()) {
+    return;
+  }
+  std::shared_ptr<NSObject> keep = finger()->view.lock();
+  finger().reset();
+  if (auto* view = dynamic_cast<UIView*>(keep.get())) {
+    view->touchesCancelled();
+  }
 }
 
 bool UIEventCommands::run(const Command& c, std::ostream& out, std::string* error) {

@@ -17,4 +17,6 @@ public:
   // The arguments' form (numbers where numbers are wanted); the count is checked already.
   static bool checkArguments(const UIEventScript::Command& command, std::string* error);
   static bool run(const UIEventScript::Command& command, std::ostream& out, std::string* error);
+  // The script is over: a finger still down is lifted off as a cancelled touch.
+  static void endScript();
 };

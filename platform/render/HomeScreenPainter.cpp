@@ -1,0 +1,96 @@
+#include "HomeScreenPainter.h"
+
+#include "TextPainter.h"
+
+#include <array>
+
+namespace {
+
+struct Icon {
+  const char* name;
+  const char* glyph;
+  RGBA top, bottom, ink;
+};
+
+constexpr CGFloat kIconSide = 57, kIconRadius = 10;
+constexpr CGFloat kColumns[] = {16, 92, 168, 244};
+constexpr CGFloat kFirstRow = 27, kRowStep = 88, kDockTop = 384;
+
+const std::array<Icon, 12> kGrid = {{
+    {"Messages", "…", rgb255(120, 220, 100), rgb255(30, 150, 30), {1, 1, 1, 1}},
+    {"Calendar", "18", rgb255(255, 255, 255), rgb255(220, 220, 220), rgb255(40, 40, 40)},
+    {"Photos", "✿", rgb255(250, 250, 245), rgb255(215, 215, 205), rgb255(240, 170, 30)},
+    {"Camera", "◉", rgb255(170, 175, 185), rgb255(80, 85, 95), {1, 1, 1, 1}},
+    {"Weather", "☀", rgb255(90, 170, 250), rgb255(20, 90, 200), rgb255(255, 220, 60)},
+    {"Clock", "◷", rgb255(70, 70, 70), rgb255(10, 10, 10), {1, 1, 1, 1}},
+    {"Maps", "➤", rgb255(170, 230, 160), rgb255(80, 170, 200), {1, 1, 1, 1}},
+    {"Notes", "✎", rgb255(255, 240, 150), rgb255(230, 200, 60), rgb255(120, 80, 20)},
+    {"Settings", "⚙", rgb255(170, 175, 180), rgb255(90, 95, 100), rgb255(230, 230, 230)},
+    {"Vantrel", "V", rgb255(190, 120, 240), rgb255(90, 30, 160), {1, 1, 1, 1}},
+    {"App Store", "A", rgb255(110, 190, 250), rgb255(20, 100, 220), {1, 1, 1, 1}},
+    {"Stocks", "↗", rgb255(60, 60, 60), rgb255(15, 15, 15), rgb255(120, 220, 120)},
+}};
+
+const std::array<Icon, 4> kDock = {{
+    {"Phone", "✆", rgb255(120, 220, 100), rgb255(30, 150, 30), {1, 1, 1, 1}},
+    {"Mail", "✉", rgb255(110, 190, 250), rgb255(20, 100, 220), {1, 1, 1, 1}},
+    {"Safari", "✧", rgb255(230, 240, 255), rgb255(120, 170, 230), rgb255(30, 90, 200)},
+    {"Music", "♫", rgb255(255, 170, 80), rgb255(230, 80, 20), {1, 1, 1, 1}},
+}};
+
+void paintIcon(Canvas& canvas, const Icon& icon, CGPoint origin) {
+  CGRect r = CGRectMake(origin.x, origin.y, kIconSide, kIconSide);
+  canvas.fillRoundedRect(CGRectMake(r.origin.x, r.origin.y + 2, kIconSide, kIconSide),
+                         kIconRadius, {0, 0, 0, 0.35});
+  canvas.fillRoundedRectGradient(r, kIconRadius, {{0, icon.top}, {1, icon.bottom}});
+  TextPainter::Style glyph;
+  glyph.size = 30;
+  glyph.bold = true;
+  glyph.color = icon.ink;
+  glyph.alignment = TextPainter::Alignment::Center;
+  TextPainter::draw(canvas, icon.glyph, r, glyph);
+  {
+    // The gloss over the top half.
+    Canvas::State state(canvas);
+    canvas.clipRoundedRect(r, kIconRadius);
+    canvas.fillRoundedRectGradient(CGRectMake(r.origin.x - 10, r.origin.y - 30, kIconSide + 20, 58),
+                                   28, {{0, {1, 1, 1, 0.55}}, {1, {1, 1, 1, 0.12}}});
+  }
+  TextPainter::Style label;
+  label.size = 11;
+  label.bold = true;
+  label.color = {1, 1, 1, 1};
+  label.alignment = TextPainter::Alignment::Center;
+  label.shadow = TextPainter::Shadow{{0, 0, 0, 0.8}, 0, 1};
+  TextPainter::draw(canvas, icon.name, CGRectMake(r.origin.x - 10, r.origin.y + kIconSide + 2,
+                                                  kIconSide + 20, 14),
+                    label);
+}
+
+} // namespace
+
+void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
+  canvas.fillRectGradient(screen, {{0, rgb255(18, 42, 92)},
+                                   {0.55, rgb255(52, 38, 110)},
+                                   {1, rgb255(20, 14, 40)}});
+  cairo_t* cr = canvas.cairo();
+  cairo_pattern_t* glow = cairo_pattern_create_radial(220, 170, 0, 220, 170, 260);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 0.45, 0.65, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 0.45, 0.65, 1, 0);
+  cairo_rectangle(cr, screen.origin.x, screen.origin.y, screen.size.width, screen.size.height);
+  cairo_set_source(cr, glow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+
+  for (std::size_t i = 0; i < kGrid.size(); ++i) {
+    paintIcon(canvas, kGrid[i],
+              {kColumns[i % 4], kFirstRow + kRowStep * static_cast<CGFloat>(i / 4)});
+  }
+  // The dock: a glass shelf along the bottom.
+  CGRect dock = CGRectMake(0, kDockTop, screen.size.width, screen.size.height - kDockTop);
+  canvas.fillRectGradient(dock, {{0, {1, 1, 1, 0.35}}, {0.3, {1, 1, 1, 0.18}}, {1, {0, 0, 0, 0.45}}});
+  canvas.fillRect(CGRectMake(0, kDockTop, screen.size.width, 1), {1, 1, 1, 0.6});
+  for (std::size_t i = 0; i < kDock.size(); ++i) {
+    paintIcon(canvas, kDock[i], {kColumns[i], kDockTop + 12});
+  }
+}

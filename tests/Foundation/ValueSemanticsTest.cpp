@@ -1,0 +1,141 @@
+#include "Foundation/NSArray.h"
+#include "Foundation/NSData.h"
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSError.h"
+#include "Foundation/NSNumber.h"
+#include "Foundation/NSString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Ref<NSString> ns(const std::string& s) {
+  return NSString::stringWithUTF8String(s);
+}
+} // namespace
+
+TEST(ValueSemantics, BoolValueOfStrings) {
+  struct Case {
+    const char* text;
+    bool value;
+  };
+  const Case cases[] = {
+      {"YES", true},  {"yes", true},    {"Y", true},    {"y", true},     {"t", true},
+      {"True", true}, {"1", true},      {"9", true},    {"00001", true}, {" +7", true},
+      {"-5", true},   {" \t y", true},  {"\n1", true},  {"0", false},    {"00", false},
+      {"-0", false},  {"+0", false},    {"no", false},  {"NO", false},   {"", false},
+      {"  ", false},  {"false", false}, {"0x1", false}, {"++1", false},  {"n", false},
+      {"+-1", false}, {".5", false},    {"0.9", false}, {"abc", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ns(c.text)->boolValue(), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ValueSemantics, BoolValueOfNumbers) {
+  struct Case {
+    Ref<NSNumber> number;
+    bool value;
+  };
+  const Case cases[] = {
+      {NSNumber::numberWithFloat(1.0f), true},
+      {NSNumber::numberWithFloat(0.0f), false},
+      {NSNumber::numberWithFloat(0.25f), true},
+      {NSNumber::numberWithDouble(-0.0), false},
+      {NSNumber::numberWithInt(0), false},
+      {NSNumber::numberWithInt(-3), true},
+      {NSNumber::numberWithBool(true), true},
+      {NSNumber::numberWithBool(false), false},
+      {Ref<NSNumber>(), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.number->boolValue(), c.value) << c.number->descriptionText();
+  }
+}
+
+TEST(ValueSemantics, FloatValueOfStrings) {
+  struct Case {
+    const char* text;
+    float value;
+  };
+  const Case cases[] = {
+      {"1.5", 1.5f},   {" 2.5abc", 2.5f}, {"abc", 0.0f},   {"", 0.0f},    {"-0.25", -0.25f},
+      {"1e3", 1000.f}, {"0x10", 0.0f},    {"inf", 0.0f},   {"nan", 0.0f}, {"+.5", 0.5f},
+      {".", 0.0f},     {"\t\n3", 3.0f},   {"0.25", 0.25f}, {"1,5", 1.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ns(c.text)->floatValue(), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ValueSemantics, Descriptions) {
+  struct Case {
+    const char* name;
+    Ref<NSObject> object;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"string", ns("Aqua Shine"), "Aqua Shine"},
+      {"integer", NSNumber::numberWithInt(-42), "-42"},
+      {"real", NSNumber::numberWithDouble(0.1), "0.1"},
+      {"float-sized real", NSNumber::numberWithFloat(0.1f), "0.1"},
+      {"whole real", NSNumber::numberWithFloat(1.0f), "1"},
+      {"real of many digits", NSNumber::numberWithDouble(1.0 / 3.0), "0.3333333333333333"},
+      {"boolean", NSNumber::numberWithBool(true), "1"},
+      {"false", NSNumber::numberWithBool(false), "0"},
+      {"nil", Ref<NSObject>(), "(null)"},
+      {"array", NSArray::arrayWithObjects({ns("a"), ns("two words"), NSNumber::numberWithInt(3)}),
+       "(\n    a,\n    \"two words\",\n    3\n)"},
+      {"empty array", NSArray::array(), "(\n)"},
+      {"dictionary",
+       std::make_shared<NSDictionary>(
+           NSDictionary::Entries{{"CurrentTheme", ns("Aqua Shine")}, {"System", ns("YES")}}),
+       "{\n    CurrentTheme = \"Aqua Shine\";\n    System = YES;\n}"},
+      {"data", NSData::dataWithBytes("\x01\x02\x03\x04\x05"), "<01020304 05>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NSString::stringWithFormat("%@", c.object)->string(), c.text) << c.name;
+  }
+}
+
+TEST(ValueSemantics, StringWithFormatMixesConversions) {
+  struct Case {
+    Ref<NSString> made;
+    const char* text;
+  };
+  const Case cases[] = {
+      {NSString::stringWithFormat("%d %s %f", 42, "text", 0.5), "42 text 0.500000"},
+      {NSString::stringWithFormat("%@/%@.plist", ns("/var/mobile"), ns("Aqua Shine")),
+       "/var/mobile/Aqua Shine.plist"},
+      {NSString::stringWithFormat("%d%% of %@", 50, NSNumber::numberWithFloat(0.25f)),
+       "50% of 0.25"},
+      {NSString::stringWithFormat("%.2f|%5d|%-3s|", 1.0 / 3.0, 7, "a"), "0.33|    7|a  |"},
+      {NSString::stringWithFormat("%@ and %@", ns("one")), "one and (null)"},
+      {NSString::stringWithFormat("%ld %lu %lld", 1L, 2UL, 3LL), "1 2 3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.made->string(), c.text);
+  }
+}
+
+TEST(ValueSemantics, MessagesToNilGiveNothing) {
+  const Ref<NSDictionary> none;
+  EXPECT_EQ(none->objectForKey("TitleColorR")->floatValue(), 0.0f);
+  EXPECT_FALSE(none->objectForKey("Removable")->boolValue());
+  EXPECT_EQ(none->count(), 0u);
+  EXPECT_EQ(none->objectForKey("a"), nullptr);
+  EXPECT_FALSE(Ref<NSString>()->isEqualToString("YES"));
+  EXPECT_FALSE(Ref<NSString>()->isEqualToString(Ref<NSString>()));
+  EXPECT_FALSE(ns("YES")->isEqualToString(Ref<NSString>()));
+  EXPECT_TRUE(ns("YES")->isEqualToString("YES"));
+  EXPECT_EQ(Ref<NSArray>()->objectAtIndex(3), nullptr);
+  EXPECT_EQ(Ref<NSData>()->length(), 0u);
+  EXPECT_EQ(Ref<NSError>()->code(), 0);
+  EXPECT_EQ(Ref<NSError>()->localizedDescription(), nullptr);
+  // A stored number compared as text goes by its description.
+  Ref<NSDictionary> settings =
+      std::make_shared<NSDictionary>(NSDictionary::Entries{{"System", NSNumber::numberWithInt(1)}});
+  EXPECT_FALSE(
+      NSString::stringWithFormat("%@", settings->objectForKey("System"))->isEqualToString("YES"));
+  EXPECT_TRUE(
+      NSString::stringWithFormat("%@", none->objectForKey("System"))->isEqualToString("(null)"));
+}

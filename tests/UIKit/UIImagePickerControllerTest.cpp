@@ -1,0 +1,130 @@
+#include "UIKitTestSupport.h"
+
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImagePickerController.h"
+#include "UIKit/UIImagePickerControllerDelegate.h"
+#include "UIKit/UIViewController.h"
+#include "extension/ImageFixtures.h"
+#include "extension/TestDeviceRoot.h"
+
+namespace {
+
+constexpr const char* kAlbum = "/var/mobile/Media/DCIM/100APPLE/";
+
+struct PickerDelegate : UIImagePickerControllerDelegate {
+  void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController* picker,
+                                                          const Ref<NSDictionary>& info) override {
+    original = ref_cast<UIImage>(info->objectForKey(UIImagePickerControllerOriginalImage));
+    edited = ref_cast<UIImage>(info->objectForKey(UIImagePickerControllerEditedImage));
+    ++picked;
+    picker->dismissModalViewControllerAnimated(true);
+  }
+  void imagePickerControllerDidCancel(UIImagePickerController* picker) override {
+    // Already dismissed when told.
+    cancelledWhilePresented = picker->parentViewController() != nullptr;
+    ++cancelled;
+  }
+  Ref<UIImage> original, edited;
+  int picked = 0, cancelled = 0;
+  bool cancelledWhilePresented = true;
+};
+
+class UIImagePickerControllerTest : public UIKitTest {
+protected:
+  void SetUp() override {
+    UIKitTest::SetUp();
+    test_device_root::reset();
+    // 6 x 4 pixels: the whole picture and its centred 4 x 4 square differ.
+    test_device_root::write(std::string(kAlbum) + "IMG_0001.PNG",
+                            fixtures::png(6, 4, fixtures::gradient(6, 4, true)));
+    test_device_root::write(std::string(kAlbum) + "IMG_0002.PNG", fixtures::pngClaiming(64, 64));
+    test_device_root::write(std::string(kAlbum) + "notes.txt", "not a photo");
+    presenter = std::make_shared<UIViewController>();
+    window->addSubview(presenter->view());
+  }
+
+  std::shared_ptr<UIImagePickerController> present(bool allowsEditing) {
+    auto picker = std::make_shared<UIImagePickerController>();
+    picker->setDelegate(&delegate);
+    picker->setAllowsEditing(allowsEditing);
+    picker->setSourceType(UIImagePickerControllerSourceTypePhotoLibrary);
+    presenter->presentModalViewControllerAnimated(picker, true);
+    return picker;
+  }
+
+  std::shared_ptr<UIViewController> presenter;
+  PickerDelegate delegate;
+};
+
+TEST_F(UIImagePickerControllerTest, ListsThePhotosOfTheLibrary) {
+  auto picker = present(true);
+  EXPECT_EQ(picker->photos(), (std::vector<std::string>{std::string(kAlbum) + "IMG_0001.PNG",
+                                                        std::string(kAlbum) + "IMG_0002.PNG"}));
+  EXPECT_EQ(window->subviews().back(), picker->view()); // front-most
+  EXPECT_EQ(presenter->modalViewController(), picker.get());
+}
+
+TEST_F(UIImagePickerControllerTest, OriginalIsTheWholePictureEditedTheCrop) {
+  struct Case {
+    bool allowsEditing;
+    std::uint32_t editedSide; // 0: no edited picture
+  } cases[] = {{true, 4}, {false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowsEditing);
+    delegate = {};
+    auto picker = present(c.allowsEditing);
+    ScriptResult result = runScript("pick IMG_0001.PNG\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(delegate.picked, 1);
+    ASSERT_NE(delegate.original, nullptr);
+    EXPECT_EQ(delegate.original.get()->pixelWidth(), 6u);
+    EXPECT_EQ(delegate.original.get()->pixelHeight(), 4u);
+    if (c.editedSide == 0) {
+      EXPECT_EQ(delegate.edited, nullptr);
+    } else {
+      ASSERT_NE(delegate.edited, nullptr);
+      EXPECT_EQ(delegate.edited.get()->pixelWidth(), c.editedSide);
+      EXPECT_EQ(delegate.edited.get()->pixelHeight(), c.editedSide);
+      // Column 1 of the whole picture is column 0 of the crop.
+      auto whole = delegate.original.get()->bitmap();
+      auto crop = delegate.edited.get()->bitmap();
+      EXPECT_TRUE(std::equal(crop->rgba.begin(), crop->rgba.begin() + 16, whole->rgba.begin() + 4));
+    }
+    EXPECT_EQ(presenter->modalViewController(), nullptr);
+    EXPECT_EQ(window->subviews().size(), 1u);
+  }
+}
+
+TEST_F(UIImagePickerControllerTest, APhotoThatDoesNotDecodeShowsAnAlertAndTellsNothing) {
+  auto picker = present(true);
+  ScriptResult result = runScript("pick IMG_0002.PNG\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(delegate.picked, 0);
+  EXPECT_FALSE(picker->isShowingEditStep());
+  auto* alert = dynamic_cast<UIAlertView*>(window->subviews().back().get());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "This photo can't be used.");
+  EXPECT_EQ(runScript("tap OK\n").status, 0);
+  EXPECT_EQ(window->subviews().back(), picker->view()); // still open
+}
+
+TEST_F(UIImagePickerControllerTest, CancelDismissesThenTellsTheDelegate) {
+  present(true);
+  EXPECT_EQ(runScript("cancel\n").status, 0);
+  EXPECT_EQ(delegate.cancelled, 1);
+  EXPECT_FALSE(delegate.cancelledWhilePresented);
+  EXPECT_EQ(presenter->modalViewController(), nullptr);
+  ScriptResult result = runScript("cancel\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "events:1: no image picker is showing\n");
+}
+
+TEST_F(UIImagePickerControllerTest, PickingAPhotoThatIsNotThere) {
+  present(false);
+  ScriptResult result = runScript("pick notes.txt\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "events:1: the photo library has no photo named \"notes.txt\"\n");
+}
+
+} // namespace

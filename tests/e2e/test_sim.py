@@ -1,0 +1,384 @@
+"""vantrel-sim itself: installing, erasing, the photo library, its command line and errors."""
+
+import os
+import stat
+import subprocess
+import tempfile
+import unittest
+
+import png
+from vantrel_device import BUILD, SETTINGS, SIM, SOURCE, SYSTEM_THEMES, USER_THEMES, Device, \
+    DeviceTestCase, by_class, with_text
+
+STAGE = os.path.join(BUILD, "stage")
+APP = "/Applications/Vantrel.app/Vantrel"
+SPRINGBOARD = "/System/Library/CoreServices/SpringBoard.app/SpringBoard"
+PHOTOS = "/var/mobile/Media/DCIM/100APPLE"
+STANDARD_FOLDERS = [
+    "/Applications", "/Library/MobileSubstrate/DynamicLibraries", "/System/Library/CoreServices",
+    "/usr/lib", "/tmp", "/var/mobile/Library/Preferences", PHOTOS,
+]
+PNG_BYTES = b"\x89PNG\r\n\x1a\n" + b"\0" * 32
+JPEG_BYTES = b"\xff\xd8\xff\xe0\0\x10JFIF\0" + b"\0" * 32
+SOURCE_THEMES = sorted(name for name in os.listdir(os.path.join(SOURCE, "themes"))
+                       if os.path.isdir(os.path.join(SOURCE, "themes", name)))
+
+
+def sim(*args, cwd=None, input=None):
+    return subprocess.run([SIM, *args], capture_output=True, text=True, cwd=cwd, input=input,
+                          timeout=120)
+
+
+def snapshot(root):
+    """Every entry under root: its kind and contents (bytes, link target, or nothing)."""
+    out = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, root)
+            if os.path.islink(path):
+                out[rel] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                out[rel] = ("folder", None)
+            else:
+                with open(path, "rb") as f:
+                    out[rel] = ("file", f.read(), stat.S_IMODE(os.stat(path).st_mode))
+    return out
+
+
+def staged(device_path):
+    return os.path.exists(os.path.join(STAGE, device_path.lstrip("/")))
+
+
+class OutsideFolder:
+    """A folder beside the device, the target of links planted in it."""
+
+    def __init__(self, test):
+        holder = tempfile.TemporaryDirectory(prefix="vantrel-outside-")
+        test.addCleanup(holder.cleanup)
+        self.path = holder.name
+        self.file = os.path.join(self.path, "keep.txt")
+        with open(self.file, "w") as f:
+            f.write("outside")
+
+    def untouched(self):
+        with open(self.file) as f:
+            return os.listdir(self.path) == ["keep.txt"] and f.read() == "outside"
+
+
+class ErrorAssertions:
+    def assertFailsWithOneLine(self, run, *words):
+        self.assertEqual(run.returncode, 1, run.stderr)
+        lines = run.stderr.splitlines()
+        self.assertEqual(len(lines), 1, run.stderr)
+        for word in words:
+            self.assertIn(word, lines[0])
+
+
+class InstallTest(DeviceTestCase, ErrorAssertions):
+    def test_lays_out_the_standard_folders_and_the_system_themes(self):
+        for folder in STANDARD_FOLDERS:
+            self.assertTrue(os.path.isdir(self.device.path(folder)), folder)
+        self.assertEqual(sorted(os.listdir(self.device.path(SYSTEM_THEMES))), SOURCE_THEMES)
+        self.assertIn("Aqua Shine", SOURCE_THEMES)
+        for theme in SOURCE_THEMES:
+            for name in ("Info.plist", "bannerbg@2x.png"):
+                with open(os.path.join(SOURCE, "themes", theme, name), "rb") as f:
+                    self.assertEqual(self.device.read_bytes(f"{SYSTEM_THEMES}/{theme}/{name}"),
+                                     f.read(), f"{theme}/{name}")
+        # The app makes its own theme folder at start; the user has made no settings yet.
+        self.assertFalse(self.device.exists(USER_THEMES))
+        self.assertFalse(self.device.exists(SETTINGS))
+
+    def test_copies_every_staged_file_with_its_mode(self):
+        device = snapshot(self.device.root)
+        for rel, entry in snapshot(STAGE).items():
+            self.assertEqual(device.get(rel), entry, rel)
+
+    def test_again_changes_nothing(self):
+        before = snapshot(self.device.root)
+        run = self.device.check(self.device.sim("install"))
+        self.assertIn(self.device.root, run.stdout)
+        self.assertEqual(snapshot(self.device.root), before)
+
+    def test_leaves_the_users_data_alone(self):
+        self.device.write_settings("Mine", "NO")
+        self.device.make_user_theme("Mine", {"TitleColorR": 0.5}, PNG_BYTES)
+        self.device.write_bytes(f"{PHOTOS}/IMG_0001.JPG", JPEG_BYTES)
+        self.device.write_bytes("/var/mobile/Library/Preferences/other.plist", b"x")
+        before = {k: v for k, v in snapshot(self.device.root).items() if k.startswith("var/mobile")}
+        self.device.check(self.device.sim("install"))
+        after = {k: v for k, v in snapshot(self.device.root).items() if k.startswith("var/mobile")}
+        self.assertEqual(after, before)
+
+    def test_replaces_what_an_earlier_install_put_there_and_nothing_else(self):
+        aqua = f"{SYSTEM_THEMES}/Aqua Shine/Info.plist"
+        original = self.device.read_bytes(aqua)
+        self.device.write_bytes(aqua, b"damaged")
+        # An earlier package held a theme this one no longer has.
+        old = f"{SYSTEM_THEMES}/Old Theme"
+        self.device.write_bytes(f"{old}/Info.plist", b"old")
+        manifest = self.device.path("/var/lib/vantrel-sim/installed.list")
+        with open(manifest, "a") as f:
+            f.write(f"{old}\n{old}/Info.plist\n")
+        # Something the package never installed.
+        self.device.write_bytes("/Applications/Other.app/Other", b"other")
+
+        self.device.check(self.device.sim("install"))
+        self.assertEqual(self.device.read_bytes(aqua), original)
+        self.assertFalse(self.device.exists(old))
+        self.assertEqual(self.device.read_bytes("/Applications/Other.app/Other"), b"other")
+
+    def test_a_list_of_installed_files_never_removes_user_data(self):
+        self.device.write_settings("Mine", "NO")
+        with open(self.device.path("/var/lib/vantrel-sim/installed.list"), "a") as f:
+            f.write(f"{SETTINGS}\n/var/mobile\n")
+        self.device.check(self.device.sim("install"))
+        self.assertEqual(self.device.settings()["CurrentTheme"], "Mine")
+
+    def test_refuses_a_planted_link_in_the_system(self):
+        outside = OutsideFolder(self)
+        target = self.device.path(SYSTEM_THEMES)
+        subprocess.run(["rm", "-rf", target], check=True)
+        os.symlink(outside.path, target)
+        run = self.device.sim("install")
+        self.assertFailsWithOneLine(run, "symbolic link")
+        self.assertTrue(outside.untouched())
+
+
+class NewDeviceTest(unittest.TestCase, ErrorAssertions):
+    def setUp(self):
+        holder = tempfile.TemporaryDirectory(prefix="vantrel-new-")
+        self.addCleanup(holder.cleanup)
+        self.dir = holder.name
+
+    def test_install_creates_a_missing_device_folder(self):
+        root = os.path.join(self.dir, "a", "b", "device")
+        run = sim("install", "--device", root)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(os.path.isdir(os.path.join(root, "var/mobile/Media/DCIM/100APPLE")))
+
+    def test_device_defaults_to_device_in_the_working_folder(self):
+        run = sim("install", cwd=self.dir)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(os.path.isdir(os.path.join(self.dir, "device", SYSTEM_THEMES.lstrip("/"))))
+
+    def test_commands_other_than_install_need_an_existing_device(self):
+        root = os.path.join(self.dir, "none")
+        photo = os.path.join(SOURCE, "examples", "photos", "Coast.png")
+        for args in (["erase"], ["addmedia", photo], ["launch"], ["springboard"],
+                     ["push", "T", "M"]):
+            with self.subTest(args=args):
+                self.assertFailsWithOneLine(sim(*args, "--device", root), root, "install")
+                self.assertFalse(os.path.exists(root))
+
+    def test_run_commands_name_the_missing_program(self):
+        os.makedirs(os.path.join(self.dir, "var", "mobile"))
+        for args, program in ((["launch"], "no app installed"),
+                              (["springboard"], "no SpringBoard installed"),
+                              (["push", "T", "M"], "no SpringBoard installed")):
+            with self.subTest(args=args):
+                run = sim(*args, "--device", self.dir)
+                self.assertFailsWithOneLine(run, program, self.dir, "vantrel-sim install")
+
+
+class EraseTest(DeviceTestCase, ErrorAssertions):
+    def test_removes_the_users_data_and_keeps_the_system(self):
+        self.device.write_settings("Mine", "NO")
+        self.device.make_user_theme("Mine", {"TitleColorR": 0.5}, PNG_BYTES)
+        self.device.write_bytes(f"{PHOTOS}/IMG_0001.JPG", JPEG_BYTES)
+        system = {k: v for k, v in snapshot(self.device.root).items()
+                  if not k.startswith("var/mobile")}
+
+        run = self.device.check(self.device.sim("erase"))
+        self.assertIn(self.device.root, run.stdout)
+        self.assertFalse(self.device.exists(SETTINGS))
+        self.assertFalse(self.device.exists(USER_THEMES))
+        self.assertEqual(os.listdir(self.device.path(PHOTOS)), [])
+        for folder in STANDARD_FOLDERS:
+            self.assertTrue(os.path.isdir(self.device.path(folder)), folder)
+        self.assertEqual({k: v for k, v in snapshot(self.device.root).items()
+                          if not k.startswith("var/mobile")}, system)
+
+    def test_removes_links_without_following_them(self):
+        outside = OutsideFolder(self)
+        os.symlink(outside.path, self.device.path("/var/mobile/Library/Linked"))
+        os.symlink(outside.file, self.device.path(f"{PHOTOS}/linked.png"))
+        self.device.check(self.device.sim("erase"))
+        self.assertFalse(self.device.exists("/var/mobile/Library/Linked"))
+        self.assertTrue(outside.untouched())
+
+    def test_replaces_a_linked_user_folder_with_a_real_one(self):
+        outside = OutsideFolder(self)
+        mobile = self.device.path("/var/mobile")
+        subprocess.run(["rm", "-rf", mobile], check=True)
+        os.symlink(outside.path, mobile)
+        self.device.check(self.device.sim("erase"))
+        self.assertFalse(os.path.islink(mobile))
+        self.assertTrue(os.path.isdir(self.device.path(PHOTOS)))
+        self.assertTrue(outside.untouched())
+
+
+class AddMediaTest(DeviceTestCase, ErrorAssertions):
+    def host_file(self, name, data):
+        folder = tempfile.mkdtemp(prefix="vantrel-media-")
+        self.addCleanup(subprocess.run, ["rm", "-rf", folder])
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_copies_pictures_under_their_names(self):
+        lake = os.path.join(SOURCE, "examples", "photos", "Lake.png")
+        jpeg = self.host_file("IMG_0002.JPG", JPEG_BYTES)
+        run = self.device.check(self.device.sim("addmedia", lake, jpeg))
+        self.assertIn("2 pictures", run.stdout)
+        self.assertEqual(sorted(os.listdir(self.device.path(PHOTOS))), ["IMG_0002.JPG", "Lake.png"])
+        with open(lake, "rb") as f:
+            self.assertEqual(self.device.read_bytes(f"{PHOTOS}/Lake.png"), f.read())
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/IMG_0002.JPG"), JPEG_BYTES)
+
+    def test_refuses_what_is_not_a_picture_and_copies_nothing(self):
+        good = self.host_file("good.png", PNG_BYTES)
+        cases = [("notes.png", b"just text, named like a picture"), ("empty.jpg", b""),
+                 ("short.png", PNG_BYTES[:7])]
+        for name, data in cases:
+            with self.subTest(name=name):
+                bad = self.host_file(name, data)
+                run = self.device.sim("addmedia", good, bad)
+                self.assertFailsWithOneLine(run, bad, "not a PNG or JPEG picture")
+                self.assertEqual(os.listdir(self.device.path(PHOTOS)), [])
+
+    def test_refuses_missing_files_folders_and_twice_the_same_name(self):
+        one = self.host_file("same.png", PNG_BYTES)
+        two = self.host_file("same.png", PNG_BYTES)
+        for args, words in (([os.path.join(self.device.root, "missing.png")], ["missing.png"]),
+                            ([os.path.dirname(one)], ["not a file"]),
+                            ([one, two], ["same.png"])):
+            with self.subTest(args=args):
+                self.assertFailsWithOneLine(self.device.sim("addmedia", *args), *words)
+                self.assertEqual(os.listdir(self.device.path(PHOTOS)), [])
+
+    def test_never_writes_through_a_planted_link(self):
+        outside = OutsideFolder(self)
+        picture = self.host_file("keep.txt", PNG_BYTES)
+        # The photo of that name is a link out of the device: it is replaced, not written through.
+        os.symlink(outside.file, self.device.path(f"{PHOTOS}/keep.txt"))
+        self.device.check(self.device.sim("addmedia", picture))
+        self.assertFalse(os.path.islink(self.device.path(f"{PHOTOS}/keep.txt")))
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/keep.txt"), PNG_BYTES)
+        self.assertTrue(outside.untouched())
+        # The library folder itself is a link: refused.
+        subprocess.run(["rm", "-rf", self.device.path(PHOTOS)], check=True)
+        os.symlink(outside.path, self.device.path(PHOTOS))
+        run = self.device.sim("addmedia", picture)
+        self.assertFailsWithOneLine(run, "symbolic link")
+        self.assertTrue(outside.untouched())
+
+
+class CommandLineTest(unittest.TestCase, ErrorAssertions):
+    def test_usage_errors_exit_2_with_a_short_usage(self):
+        cases = [
+            ([], "no command"),
+            (["frob"], "unknown command"),
+            (["install", "extra"], "wrong number of arguments"),
+            (["addmedia"], "wrong number of arguments"),
+            (["push", "only title"], "wrong number of arguments"),
+            (["push", "T", "M", "X"], "wrong number of arguments"),
+            (["install", "--bogus"], "unknown option --bogus"),
+            (["launch", "--shot", "x.png"], "--shot is not an option of launch"),
+            (["push", "T", "M", "--events", "-"], "--events is not an option of push"),
+            (["install", "--device"], "--device needs a value"),
+            (["install", "--device", ""], "--device needs a value"),
+            (["--device", "a", "install", "--device", "b"], "--device given twice"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                run = sim(*args)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                lines = run.stderr.splitlines()
+                self.assertIn(message, lines[0])
+                self.assertTrue(lines[-1].startswith("usage: vantrel-sim"), run.stderr)
+                self.assertLessEqual(len(lines), 3)
+                self.assertEqual(run.stdout, "")
+
+    def test_help(self):
+        for args in (["help"], ["--help"], ["install", "-h"]):
+            with self.subTest(args=args):
+                run = sim(*args)
+                self.assertEqual(run.returncode, 0)
+                for command in ("install", "erase", "addmedia", "launch", "springboard", "push"):
+                    self.assertIn(command, run.stdout)
+
+    def test_options_stand_before_or_after_the_arguments(self):
+        photo = os.path.join(SOURCE, "examples", "photos", "Coast.png")
+        orders = [
+            lambda d: ["--device", d, "install"],
+            lambda d: ["install", "--device", d],
+            lambda d: [f"--device={d}", "install"],
+        ]
+        for order in orders:
+            with tempfile.TemporaryDirectory() as d, self.subTest(args=order("D")):
+                run = sim(*order(d))
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertTrue(os.path.isdir(os.path.join(d, SYSTEM_THEMES.lstrip("/"))))
+        with Device() as device:
+            for args in (["addmedia", photo, "--device", device.root],
+                         ["--device", device.root, "addmedia", photo]):
+                with self.subTest(args=args):
+                    self.assertEqual(sim(*args).returncode, 0)
+            self.assertEqual(os.listdir(device.path(PHOTOS)), ["Coast.png"])
+            # "--" ends the options: a title may start with a dash.
+            run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
+            self.assertNotEqual(run.returncode, 2, run.stderr)
+
+
+@unittest.skipUnless(staged(SPRINGBOARD) and staged(APP), "the app and SpringBoard are not staged")
+class RunTest(DeviceTestCase, ErrorAssertions):
+    def test_launch_and_springboard_run_the_event_script(self):
+        for command in ("launch", "springboard"):
+            with self.subTest(command=command):
+                run = self.device.check(self.device.sim(command, "--events", "-", input="dump\n"))
+                self.assertEqual(len(run.dumps), 1)
+                self.assertIn("class", run.dump)
+
+    def test_launch_passes_a_script_file_and_its_failure_on(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".events", delete=False) as f:
+            f.write("dump\ntap \"No Such Button Anywhere\"\ndump\n")
+        self.addCleanup(os.unlink, f.name)
+        run = self.device.sim("launch", "--events", f.name)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("No Such Button Anywhere", run.stderr)
+
+    def test_push_shows_title_and_message_as_given(self):
+        cases = [("Mail", "You have new mail"),
+                 ('He said "hi" \\ back', "line one\nline two\ttabbed"),
+                 ("# not a comment", "-dash")]
+        for title, message in cases:
+            with self.subTest(title=title):
+                # "--": a message may start with a dash.
+                run = self.device.check(self.device.sim("push", "--", title, message))
+                self.assertEqual(len(run.dumps), 1, run.stdout)
+                banner = by_class(run.dump, "SBBulletinBannerView")
+                self.assertEqual(len(banner), 1)
+                self.assertTrue(with_text(banner[0], title))
+                self.assertTrue(with_text(banner[0], message))
+
+    def test_push_shot_writes_the_screen_as_a_png(self):
+        with tempfile.TemporaryDirectory() as d:
+            run = subprocess.run([SIM, "--device", self.device.root, "push", "T", "M",
+                                  "--shot", "banner.png"], cwd=d, capture_output=True, text=True,
+                                 timeout=120)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            image = png.read(os.path.join(d, "banner.png"))
+            self.assertEqual((image.width, image.height), (640, 960))
+
+    def test_missing_program_after_install(self):
+        os.unlink(self.device.path(SPRINGBOARD))
+        self.assertFailsWithOneLine(self.device.push("T", "M"), "no SpringBoard installed")
+        os.unlink(self.device.path(APP))
+        self.assertFailsWithOneLine(self.device.sim("launch"), "no app installed")
+
+
+if __name__ == "__main__":
+    unittest.main()

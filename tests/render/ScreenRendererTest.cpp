@@ -1,0 +1,265 @@
+// The renderer over view trees built here: golden pictures of the screens, and pixel checks
+// of what a picture must show (themed banners, patterns, images, sliders, files).
+#include "GoldenImage.h"
+#include "RenderScreens.h"
+
+#include "SpringBoard/SBBulletinBannerView.h"
+#include "UIKit/ImageCodec.h"
+#include "render/ScreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using screens::BannerScreen;
+using screens::MainScreen;
+
+struct Pixel {
+  int r, g, b, a;
+};
+
+Pixel pixelAt(const ImageBitmap& bitmap, int x, int y) {
+  std::size_t i = (static_cast<std::size_t>(y) * bitmap.width + x) * 4;
+  return {bitmap.rgba[i], bitmap.rgba[i + 1], bitmap.rgba[i + 2], bitmap.rgba[i + 3]};
+}
+
+bool near(Pixel p, int r, int g, int b, int tolerance = 8) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+         std::abs(p.b - b) <= tolerance;
+}
+
+// Pixels of a rectangle given in points (window coordinates) that are near the colour.
+int countNear(const ImageBitmap& bitmap, CGRect points, int r, int g, int b) {
+  int count = 0;
+  for (int y = static_cast<int>(points.origin.y * 2); y < (points.origin.y + points.size.height) * 2; ++y) {
+    for (int x = static_cast<int>(points.origin.x * 2); x < (points.origin.x + points.size.width) * 2; ++x) {
+      count += near(pixelAt(bitmap, x, y), r, g, b, 12) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+CGRect windowFrameOf(const UIView& view) {
+  CGPoint origin = view.convertPointToView({0, 0}, nullptr);
+  return {origin, view.frame().size};
+}
+
+struct GoldenCase {
+  const char* name;
+  std::function<ImageBitmap()> render;
+};
+
+class GoldenScreens : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenScreens, MatchesGolden) {
+  ImageBitmap picture = GetParam().render();
+  EXPECT_EQ(picture.width, 640u);
+  EXPECT_EQ(picture.height, 960u);
+  EXPECT_TRUE(GoldenImage::matches(GetParam().name, picture));
+}
+
+ImageBitmap mainScreen(const std::function<void(MainScreen&)>& change) {
+  MainScreen screen;
+  change(screen);
+  screen.window->layoutIfNeeded();
+  return ScreenRenderer::render(*screen.window);
+}
+
+const GoldenCase kGoldenCases[] = {
+    {"main_screen", [] { return mainScreen([](MainScreen&) {}); }},
+    {"main_screen_selected_pressed",
+     [] {
+       return mainScreen([](MainScreen& s) {
+         s.cell(0, 1)->setSelectedAnimated(true, true);
+         s.newThemeButton->touchesBegan({5, 5});
+       });
+     }},
+    {"main_screen_editing",
+     [] {
+       return mainScreen([](MainScreen& s) {
+         s.table->setEditingAnimated(true, true);
+         s.window->layoutIfNeeded();
+         s.table->tapDeleteControlAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
+         s.editButton->setTitleForState("Done", UIControlStateNormal);
+       });
+     }},
+    {"editor_panel", [] { return mainScreen([](MainScreen& s) { s.openPanel(1.0f, 0.5f, 0.0f); }); }},
+    {"create_sheet",
+     [] {
+       return mainScreen([](MainScreen& s) {
+         auto sheet = std::make_shared<UIActionSheet>("Create New Theme", nullptr, "Cancel", "",
+                                                      std::vector<std::string>{"Create"});
+         sheet->showInView(s.root.get());
+       });
+     }},
+    {"edit_sheet_with_destructive",
+     [] {
+       return mainScreen([](MainScreen& s) {
+         auto sheet = std::make_shared<UIActionSheet>(
+             "Edit Theme", nullptr, "Cancel", "Delete Theme",
+             std::vector<std::string>{"Edit", "Rename Theme"});
+         sheet->showInView(s.root.get());
+       });
+     }},
+    {"name_prompt",
+     [] {
+       return mainScreen([](MainScreen& s) {
+         s.openPanel(0.2f, 0.6f, 0.9f);
+         auto alert = std::make_shared<UIAlertView>("Enter the Theme Name:", "", nullptr, "Cancel",
+                                                    std::vector<std::string>{"OK"});
+         alert->setAlertViewStyle(UIAlertViewStylePlainTextInput);
+         alert->show();
+         alert->textFieldAtIndex(0)->setText("Sunrise");
+       });
+     }},
+    {"save_confirmation",
+     [] {
+       return mainScreen([](MainScreen& s) {
+         s.openPanel(0.2f, 0.6f, 0.9f);
+         auto alert = std::make_shared<UIAlertView>(
+             "Sunrise", "Are you sure that you want to save changes?", nullptr, "Cancel",
+             std::vector<std::string>{"OK"});
+         alert->show();
+       });
+     }},
+    {"banner_with_picture",
+     [] {
+       BannerScreen s("Messages", "Lunch at noon?", UIColor::whiteColor(),
+                      UIColor::colorWithRedGreenBlueAlpha(0.93, 0.97, 1, 1),
+                      UIColor::colorWithRedGreenBlueAlpha(0.03, 0.36, 0.55, 1),
+                      screens::gradientImage(640, 1000, {40, 140, 210}, {5, 40, 90}, 2));
+       return ScreenRenderer::render(*s.window);
+     }},
+    {"banner_without_picture",
+     [] {
+       BannerScreen s("Messages", "Lunch at noon?", UIColor::colorWithRedGreenBlueAlpha(1, 0.8, 0, 1),
+                      UIColor::colorWithRedGreenBlueAlpha(1, 0.8, 0, 1),
+                      UIColor::colorWithRedGreenBlueAlpha(0.3, 0, 0.2, 1), nullptr);
+       return ScreenRenderer::render(*s.window);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::ValuesIn(kGoldenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BannerPicture, ShowsTheThemesTextColoursOverItsPicture) {
+  BannerScreen s("Vantrel", "Theme applied to every banner", UIColor::colorWithRedGreenBlueAlpha(1, 1, 0, 1),
+                 UIColor::colorWithRedGreenBlueAlpha(0, 1, 1, 1),
+                 UIColor::colorWithRedGreenBlueAlpha(0, 0.5, 0, 1),
+                 screens::gradientImage(640, 1000, {150, 40, 160}, {150, 40, 160}, 2));
+  ImageBitmap picture = ScreenRenderer::render(*s.window);
+  EXPECT_GT(countNear(picture, windowFrameOf(*s.banner->titleLabel()), 255, 255, 0), 40);
+  EXPECT_EQ(countNear(picture, windowFrameOf(*s.banner->titleLabel()), 0, 255, 255), 0);
+  EXPECT_GT(countNear(picture, windowFrameOf(*s.banner->messageLabel()), 0, 255, 255), 40);
+  EXPECT_EQ(countNear(picture, windowFrameOf(*s.banner->messageLabel()), 255, 255, 0), 0);
+  // Beside the texts, and under them between the letters, the picture shows, not the colour.
+  EXPECT_TRUE(near(pixelAt(picture, 630, 4), 150, 40, 160));
+  EXPECT_TRUE(near(pixelAt(picture, 630, 76), 150, 40, 160));
+  EXPECT_EQ(countNear(picture, windowFrameOf(*s.banner), 0, 128, 0), 0);
+  // Below the 40-point banner the home screen shows, not the rest of the 500-point picture.
+  EXPECT_FALSE(near(pixelAt(picture, 630, 84), 150, 40, 160));
+}
+
+TEST(BannerPicture, WithoutPictureShowsTheBackgroundColour) {
+  BannerScreen s("Vantrel", "No picture", UIColor::whiteColor(), UIColor::whiteColor(),
+                 UIColor::colorWithRedGreenBlueAlpha(0, 0.5, 0, 1), nullptr);
+  ImageBitmap picture = ScreenRenderer::render(*s.window);
+  EXPECT_TRUE(near(pixelAt(picture, 630, 4), 0, 128, 0));
+  EXPECT_TRUE(near(pixelAt(picture, 630, 76), 0, 128, 0));
+  EXPECT_GT(countNear(picture, windowFrameOf(*s.banner->titleLabel()), 255, 255, 255), 40);
+}
+
+// A pattern colour tiles its image at the image's own scale: a 2-pixel tile of black and
+// white is 2 points wide at scale 1 (4 pixels at the screen's scale 2), 1 point at scale 2.
+TEST(PatternColour, TilesAtTheImagesScale) {
+  for (CGFloat scale : {1.0, 2.0}) {
+    ImageBitmap tile{2, 1, {0, 0, 0, 255, 255, 255, 255, 255}};
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 8, 2));
+    view->setBackgroundColor(UIColor::colorWithPatternImage(UIImage::imageWithBitmap(tile, scale)));
+    ImageBitmap picture = ScreenRenderer::render(*view);
+    int run = scale == 1.0 ? 2 : 1; // pixels of one tile pixel
+    for (int x = 0; x < 16; ++x) {
+      bool black = (x / run) % 2 == 0;
+      EXPECT_TRUE(near(pixelAt(picture, x, 1), black ? 0 : 255, black ? 0 : 255, black ? 0 : 255, 0))
+          << "scale " << scale << ", x " << x;
+    }
+  }
+}
+
+TEST(ImageView, StretchesItsImageAndIsClippedByItsSuperview) {
+  auto root = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+  root->setBackgroundColor(UIColor::blackColor());
+  auto clip = std::make_shared<UIView>(CGRectMake(10, 10, 40, 40));
+  clip->setClipsToBounds(true);
+  auto image = std::make_shared<UIImageView>(CGRectMake(10, 10, 60, 60));
+  image->setImage(screens::gradientImage(2, 2, {255, 0, 0}, {255, 0, 0}, 1));
+  clip->addSubview(image);
+  root->addSubview(clip);
+  auto hidden = std::make_shared<UIView>(CGRectMake(60, 60, 30, 30));
+  hidden->setBackgroundColor(UIColor::whiteColor());
+  hidden->setHidden(true);
+  root->addSubview(hidden);
+
+  ImageBitmap picture = ScreenRenderer::render(*root);
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 25, 2 * 25), 255, 0, 0));  // the image
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 49, 2 * 49), 255, 0, 0));  // stretched to the clip's edge
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 55, 2 * 55), 0, 0, 0));    // cut off by the clip
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 15, 2 * 15), 0, 0, 0));    // before the image view
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 75, 2 * 75), 0, 0, 0));    // the hidden view
+}
+
+TEST(Slider, TintsItsTrackUpToTheThumb) {
+  MainScreen screen;
+  screen.openPanel(0.5f, 0.5f, 0.5f);
+  ImageBitmap picture = ScreenRenderer::render(*screen.window);
+  // The red slider: x 25 to 295 in the panel, y 50 to 60, under the status bar's 20 points.
+  int y = 2 * (20 + 55);
+  EXPECT_GT(pixelAt(picture, 2 * 80, y).r, 180);
+  EXPECT_LT(pixelAt(picture, 2 * 80, y).g, 90);
+  Pixel right = pixelAt(picture, 2 * 240, y);
+  EXPECT_GT(right.g, 180);
+  EXPECT_GT(right.b, 180);
+  Pixel thumb = pixelAt(picture, 2 * 160, y);
+  EXPECT_GT(thumb.r + thumb.g + thumb.b, 3 * 200);
+}
+
+TEST(WritePNG, WritesThePictureItRenders) {
+  MainScreen screen;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("vantrel-render-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "shot.png").string();
+  std::string error;
+  ASSERT_TRUE(ScreenRenderer::writePNG(*screen.window, path, &error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  auto decoded = ImageCodec::decode(bytes.str());
+  ASSERT_TRUE(decoded);
+  ImageBitmap rendered = ScreenRenderer::render(*screen.window);
+  EXPECT_EQ(decoded->width, rendered.width);
+  EXPECT_EQ(decoded->height, rendered.height);
+  EXPECT_EQ(decoded->rgba, rendered.rgba);
+  // Only the picture is left in the folder: no temporary file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(WritePNG, ReportsAFolderThatIsMissing) {
+  MainScreen screen;
+  std::string path = (std::filesystem::temp_directory_path() / "vantrel-no-such-folder" /
+                      "shot.png").string();
+  std::string error;
+  EXPECT_FALSE(ScreenRenderer::writePNG(*screen.window, path, &error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_FALSE(ScreenRenderer::writePNG(*screen.window, "", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+} // namespace
