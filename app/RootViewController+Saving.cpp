@@ -32,7 +32,7 @@ Ref<NSString> themeNameOf(const std::shared_ptr<UITableViewCell>& cell) {
   return cell != nullptr ? Ref<NSString>(cell->textLabel()->text()) : nullptr;
 }
 
-// The message colour is the title colour; Removable is stored as a real, as themes always were.
+// The message colour is the title colour; Removable is stored as the real number 1.0.
 Ref<NSDictionary> themeInfo(float red, float green, float blue) {
   return NSDictionary::dictionaryWithObjectsForKeys(
       NSArray::arrayWithObjects({NSNumber::numberWithFloat(red), NSNumber::numberWithFloat(green),
@@ -45,12 +45,87 @@ Ref<NSDictionary> themeInfo(float red, float green, float blue) {
                                  ThemeStore::kRemovable, ThemeStore::kCreatedUsingApp}));
 }
 
-std::string invalidNameMessage(const Ref<NSString>& name) {
-  if (name == nullptr) {
-    return "The theme is no longer in the list.";
+// What to tell the user when nothing was changed.
+struct Notice {
+  std::string title, message;
+};
+
+// True, with what to tell the user, when the name cannot name one theme folder.
+bool refuseName(const Ref<NSString>& name, Notice* notice) {
+  if (ThemeStore::isValidThemeName(name)) {
+    return false;
   }
-  return fmt::format("“{}” cannot be a theme name. A name cannot be “.” or “..” or contain “/”.",
-                     name->string());
+  *notice = {"Invalid Name",
+             name == nullptr ? "The theme is no longer in the list."
+                             : fmt::format("“{}” cannot be a theme name. A name cannot be “.” or "
+                                           "“..” or contain “/”.",
+                                           name->string())};
+  return true;
+}
+
+// Moves a user theme's folder to a new name; never over anything that exists.
+bool moveThemeFolder(const Ref<NSString>& from, const Ref<NSString>& to, Notice* notice) {
+  if (refuseName(to, notice) || refuseName(from, notice)) {
+    return false;
+  }
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Ref<NSString> destination = NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, to);
+  if (fileManager->fileExistsAtPath(destination)) {
+    *notice = {"Name Taken", fmt::format("A theme named “{}” already exists.", to->string())};
+    return false;
+  }
+  if (!fileManager->moveItemAtPathToPathError(
+          NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, from), destination,
+          nullptr)) {
+    *notice = {"Could Not Rename", fmt::format("“{}” could not be renamed.", from->string())};
+    return false;
+  }
+  return true;
+}
+
+// Writes a theme's Info.plist, then its picture when there is one, into its folder, made when
+// missing. A new theme never replaces anything, and nothing of it stays when a write fails.
+bool writeThemeFolder(const Ref<NSString>& name, bool isNew, const Ref<NSDictionary>& info,
+                      const Ref<NSData>& picture, Notice* notice) {
+  if (refuseName(name, notice)) {
+    return false;
+  }
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Ref<NSString> folder = NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name);
+  bool createdFolder = false;
+  if (fileManager->fileExistsAtPath(folder)) {
+    if (isNew) {
+      *notice = {"Name Taken", fmt::format("A theme named “{}” already exists.", name->string())};
+      return false;
+    }
+  } else {
+    createdFolder = fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+        folder, false, nullptr, nullptr);
+    if (!createdFolder) {
+      *notice = {"Could Not Save",
+                 fmt::format("The folder for “{}” could not be made.", name->string())};
+      return false;
+    }
+  }
+  bool wroteInfo = info->writeToFileAtomically(
+      NSString::stringWithFormat(ThemeStore::kUserThemeInfoFormat, name), true);
+  // A picture that cannot be written leaves the one in the folder, if any, as it was.
+  bool wrotePicture =
+      wroteInfo &&
+      (picture == nullptr ||
+       picture->writeToFileAtomically(
+           NSString::stringWithFormat(ThemeStore::kFolderPictureFormat, folder), true));
+  if (!wrotePicture) {
+    if (createdFolder) {
+      fileManager->removeItemAtPathError(folder, nullptr);
+    }
+    *notice = {"Could Not Save",
+               fmt::format(fmt::runtime(wroteInfo ? "The picture of “{}” could not be saved."
+                                                  : "The theme “{}” could not be saved."),
+                           name->string())};
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -89,31 +164,14 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, i
     }
     return;
   }
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Notice notice;
 
   if (tag == kRenamePromptTag) {
     isEditingTheme = false;
     promptReturn = typedName(alertView);
-    Ref<NSString> presentName = themeNameOf(mycell.lock());
-    if (!ThemeStore::isValidThemeName(promptReturn) || !ThemeStore::isValidThemeName(presentName)) {
-      showNotice("Invalid Name",
-                 invalidNameMessage(ThemeStore::isValidThemeName(presentName) ? promptReturn
-                                                                              : presentName));
-      return;
-    }
-    Ref<NSString> source =
-        NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, presentName);
-    Ref<NSString> destination =
-        NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, promptReturn);
     // A failed move changes nothing, so the settings keep naming the current theme.
-    if (fileManager->fileExistsAtPath(destination)) {
-      showNotice("Name Taken",
-                 fmt::format("A theme named “{}” already exists.", promptReturn->string()));
-      return;
-    }
-    if (!fileManager->moveItemAtPathToPathError(source, destination, nullptr)) {
-      showNotice("Could Not Rename",
-                 fmt::format("“{}” could not be renamed.", presentName->string()));
+    if (!moveThemeFolder(themeNameOf(mycell.lock()), promptReturn, &notice)) {
+      showNotice(notice.title, notice.message);
       return;
     }
     reloadThemeIndex();
@@ -136,72 +194,25 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, i
     isEditingTheme = false;
     return;
   }
-
-  // An edited theme is saved under its own name and keeps its own picture; a new theme takes
-  // the typed name and the picture chosen for it.
+  // An edited theme is saved under its own name with its own picture; a new theme under the
+  // typed name with the picture chosen for it. A refused save leaves the panel as it was.
   const bool editing = isEditingTheme;
   promptReturn = editing ? themeNameOf(mycell.lock()) : typedName(alertView);
-  if (!ThemeStore::isValidThemeName(promptReturn)) {
-    showNotice("Invalid Name", invalidNameMessage(promptReturn));
-    return;
-  }
   Ref<NSData> picture = imageData;
-  if (editing) {
+  if (editing && ThemeStore::isValidThemeName(promptReturn)) {
     picture = UIImagePNGRepresentation(UIImage::imageNamed(
         NSString::stringWithFormat(ThemeStore::kUserThemePictureFormat, promptReturn)));
   }
-
-  Ref<NSString> folder =
-      NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, promptReturn);
-  bool createdFolder = false;
-  if (fileManager->fileExistsAtPath(folder)) {
-    if (!editing) {
-      showNotice("Name Taken",
-                 fmt::format("A theme named “{}” already exists.", promptReturn->string()));
-      return;
-    }
-  } else {
-    createdFolder = fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
-        folder, false, nullptr, nullptr);
-    if (!createdFolder) {
-      showNotice("Could Not Save",
-                 fmt::format("The folder for “{}” could not be made.", promptReturn->string()));
-      return;
-    }
-  }
-  // Nothing of a half-made new theme stays behind.
-  auto undoNewFolder = [&] {
-    if (createdFolder) {
-      fileManager->removeItemAtPathError(folder, nullptr);
-    }
-  };
-  if (!themeInfo(redSlider->value(), greenSlider->value(), blueSlider->value())
-           ->writeToFileAtomically(
-               NSString::stringWithFormat(ThemeStore::kUserThemeInfoFormat, promptReturn), true)) {
-    undoNewFolder();
-    showNotice("Could Not Save",
-               fmt::format("The theme “{}” could not be saved.", promptReturn->string()));
+  if (!writeThemeFolder(promptReturn, !editing,
+                        themeInfo(redSlider->value(), greenSlider->value(), blueSlider->value()),
+                        picture, &notice)) {
+    showNotice(notice.title, notice.message);
     return;
-  }
-  reloadThemeIndex();
-  if (picture != nullptr &&
-      !picture->writeToFileAtomically(
-          NSString::stringWithFormat(ThemeStore::kFolderPictureFormat, folder), true)) {
-    if (createdFolder) {
-      undoNewFolder();
-      reloadThemeIndex();
-      showNotice("Could Not Save",
-                 fmt::format("The picture of “{}” could not be saved.", promptReturn->string()));
-      return;
-    }
-    // An edited theme's picture file is left as it was.
-    showNotice("Picture Not Rewritten",
-               fmt::format("The colours of “{}” were saved; its picture stays as it was.",
-                           promptReturn->string()));
   }
   if (editing) {
     imageData = picture;
   }
+  reloadThemeIndex();
   view1->removeFromSuperview();
   mainTableView->reloadData();
   isEditingTheme = false;

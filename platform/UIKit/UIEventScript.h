@@ -26,7 +26,6 @@ public:
   // a malformed line. Blank and comment lines are dropped.
   bool load(std::istream& in, std::string* error);
   bool loadFile(const std::string& hostPath, std::string* error);
-  const std::vector<Command>& commands() const { return _commands; }
 
   // Checks every loaded command (known name, argument count and form), then runs them in
   // order, stopping at the first that could not act. Dumps go to out, flushed. 0, or 1 with

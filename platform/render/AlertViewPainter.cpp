@@ -22,9 +22,10 @@ void AlertViewPainter::paintBackground(Canvas& canvas, const UIView& view) const
   CGRect r = localBounds(view);
   canvas.fillRoundedRect(CGRectMake(-1, 1, r.size.width + 2, r.size.height + 2), kRadius + 1,
                          {0, 0, 0, 0.45});
-  canvas.fillRoundedRectGradient(r, kRadius, {{0, rgb255(40, 62, 112, 0.94)},
-                                              {0.6, rgb255(11, 27, 70, 0.94)},
-                                              {1, rgb255(4, 14, 48, 0.94)}});
+  canvas.fillRoundedRectGradient(r, kRadius,
+                                 {{0, rgb255(40, 62, 112, 0.94)},
+                                  {0.6, rgb255(11, 27, 70, 0.94)},
+                                  {1, rgb255(4, 14, 48, 0.94)}});
   {
     // The gloss: a wide ellipse of light over the top of the box.
     Canvas::State state(canvas);

@@ -30,7 +30,8 @@ void title(Canvas& canvas, const UIButton& button, CGRect rect, CGFloat size, RG
   style.color = color;
   style.alignment = TextPainter::Alignment::Center;
   style.shadow = shadow;
-  CGRect inset = CGRectMake(rect.origin.x + 4, rect.origin.y, rect.size.width - 8, rect.size.height);
+  CGRect inset =
+      CGRectMake(rect.origin.x + 4, rect.origin.y, rect.size.width - 8, rect.size.height);
   TextPainter::draw(canvas, button.currentTitle(), inset, style);
 }
 
@@ -66,12 +67,15 @@ void ButtonPainter::paintRoundedRect(Canvas& canvas, const UIButton& button, CGR
     title(canvas, button, rect, 15, {1, 1, 1, 1});
     return;
   }
-  canvas.fillRoundedRect(CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height),
-                         kRadius, {1, 1, 1, 0.6});
-  canvas.fillRoundedRectGradient(CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height - 1),
-                                 kRadius, {{0, rgb255(255, 255, 255)}, {1, rgb255(244, 244, 244)}});
-  canvas.strokeRoundedRect(CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height - 1),
-                           kRadius, 1, rgb255(150, 150, 150));
+  canvas.fillRoundedRect(
+      CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height), kRadius,
+      {1, 1, 1, 0.6});
+  canvas.fillRoundedRectGradient(
+      CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height - 1), kRadius,
+      {{0, rgb255(255, 255, 255)}, {1, rgb255(244, 244, 244)}});
+  canvas.strokeRoundedRect(
+      CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height - 1), kRadius, 1,
+      rgb255(150, 150, 150));
   title(canvas, button, rect, 15, rgbaOf(button.titleColor(), rgb255(50, 79, 133)));
 }
 
@@ -114,10 +118,14 @@ void ButtonPainter::paintSheetButton(Canvas& canvas, const UIButton& button, CGR
     text = {0, 0, 0, 1};
     shadow = TextPainter::Shadow{{1, 1, 1, 0.8}, 0, 1};
   }
-  canvas.fillRoundedRect(CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height),
-                         kRadius, {1, 1, 1, 0.25});
+  canvas.fillRoundedRect(
+      CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height), kRadius,
+      {1, 1, 1, 0.25});
   canvas.fillRoundedRectGradient(rect, kRadius,
-                                 {{0, top}, {0.5, top.mixedWith(bottom, 0.45)}, {0.5, top.mixedWith(bottom, 0.6)}, {1, bottom}});
+                                 {{0, top},
+                                  {0.5, top.mixedWith(bottom, 0.45)},
+                                  {0.5, top.mixedWith(bottom, 0.6)},
+                                  {1, bottom}});
   canvas.strokeRoundedRect(rect, kRadius, 1, {0, 0, 0, 0.7});
   title(canvas, button, rect, 19, text, shadow);
 }
@@ -134,9 +142,9 @@ void ButtonPainter::paintAlertButton(Canvas& canvas, const UIButton& button, CGR
                                   {0.5, {1, 1, 1, light * 0.35}},
                                   {1, {1, 1, 1, light * 0.5}}});
   canvas.strokeRoundedRect(rect, kRadius, 1, {0, 0, 0, 0.55});
-  canvas.strokeRoundedRect(CGRectMake(rect.origin.x + 1, rect.origin.y + 1, rect.size.width - 2,
-                                      rect.size.height - 2),
-                           kRadius - 1, 0.6, {1, 1, 1, 0.3});
+  canvas.strokeRoundedRect(
+      CGRectMake(rect.origin.x + 1, rect.origin.y + 1, rect.size.width - 2, rect.size.height - 2),
+      kRadius - 1, 0.6, {1, 1, 1, 0.3});
   title(canvas, button, rect, 18, {1, 1, 1, 1}, TextPainter::Shadow{{0, 0, 0, 0.5}, 0, -1});
 }
 
@@ -146,8 +154,9 @@ void ButtonPainter::paintBarButton(Canvas& canvas, const UIButton& button, CGRec
   if (button.isHighlighted()) {
     base = base.mixedWith({0, 0, 0, 1}, 0.3);
   }
-  canvas.fillRoundedRect(CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height),
-                         kRadius, {1, 1, 1, 0.25});
+  canvas.fillRoundedRect(
+      CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height), kRadius,
+      {1, 1, 1, 0.25});
   canvas.fillRoundedRectGradient(rect, kRadius,
                                  {{0, base.mixedWith({1, 1, 1, 1}, 0.3)},
                                   {0.5, base.mixedWith({1, 1, 1, 1}, 0.08)},

@@ -57,8 +57,8 @@ void Canvas::fillRectWithColor(CGRect rect, const UIColor& color) {
   cairo_matrix_init_scale(&matrix, pixelsPerPoint, pixelsPerPoint);
   cairo_pattern_set_matrix(tile, &matrix);
   double steps = scale_ / pixelsPerPoint;
-  cairo_pattern_set_filter(tile, steps == std::floor(steps) ? CAIRO_FILTER_NEAREST
-                                                            : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(tile,
+                           steps == std::floor(steps) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
   cairo_set_source(cr_, tile);
   cairo_fill(cr_);
@@ -72,8 +72,8 @@ void Canvas::fillRoundedRect(CGRect rect, CGFloat radius, RGBA color) {
 }
 
 void Canvas::setVerticalGradient(CGRect rect, std::initializer_list<GradientStop> stops) {
-  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, rect.origin.y, 0,
-                                                          rect.origin.y + rect.size.height);
+  cairo_pattern_t* gradient =
+      cairo_pattern_create_linear(0, rect.origin.y, 0, rect.origin.y + rect.size.height);
   for (const auto& stop : stops) {
     cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.color.r, stop.color.g,
                                       stop.color.b, stop.color.a);
@@ -98,8 +98,8 @@ void Canvas::fillRectGradient(CGRect rect, std::initializer_list<GradientStop> s
 void Canvas::strokeRoundedRect(CGRect rect, CGFloat radius, CGFloat width, RGBA color) {
   // Inset by half the line so the stroke stays inside rect.
   double inset = width / 2;
-  roundedRectPath(CGRectMake(rect.origin.x + inset, rect.origin.y + inset,
-                             rect.size.width - width, rect.size.height - width),
+  roundedRectPath(CGRectMake(rect.origin.x + inset, rect.origin.y + inset, rect.size.width - width,
+                             rect.size.height - width),
                   radius - inset);
   cairo_set_line_width(cr_, width);
   setColor(color);
@@ -203,8 +203,8 @@ std::shared_ptr<cairo_surface_t> Canvas::surfaceOf(const ImageBitmap& bitmap) {
     for (std::uint32_t x = 0; x < bitmap.width; ++x, in += 4) {
       std::uint32_t a = in[3];
       auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (premultiply(in[0]) << 16) | (premultiply(in[1]) << 8) |
-               premultiply(in[2]);
+      row[x] =
+          (a << 24) | (premultiply(in[0]) << 16) | (premultiply(in[1]) << 8) | premultiply(in[2]);
     }
   }
   cairo_surface_mark_dirty(surface);

@@ -21,7 +21,9 @@ struct RGBA {
 };
 
 // 0-255 components, as colours are usually written down.
-constexpr RGBA rgb255(int r, int g, int b, double a = 1) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+constexpr RGBA rgb255(int r, int g, int b, double a = 1) {
+  return {r / 255.0, g / 255.0, b / 255.0, a};
+}
 
 struct GradientStop {
   double offset;
@@ -58,7 +60,8 @@ public:
   // A UIColor: its RGBA, or its pattern image tiled from the origin at the image's scale.
   void fillRectWithColor(CGRect rect, const UIColor& color);
   void fillRoundedRect(CGRect rect, CGFloat radius, RGBA color);
-  void fillRoundedRectGradient(CGRect rect, CGFloat radius, std::initializer_list<GradientStop> stops);
+  void fillRoundedRectGradient(CGRect rect, CGFloat radius,
+                               std::initializer_list<GradientStop> stops);
   void strokeRoundedRect(CGRect rect, CGFloat radius, CGFloat width, RGBA color);
   void fillRectGradient(CGRect rect, std::initializer_list<GradientStop> stops);
   void fillCircle(CGPoint centre, CGFloat radius, RGBA color);

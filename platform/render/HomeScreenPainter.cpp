@@ -40,8 +40,8 @@ const std::array<Icon, 4> kDock = {{
 
 void paintIcon(Canvas& canvas, const Icon& icon, CGPoint origin) {
   CGRect r = CGRectMake(origin.x, origin.y, kIconSide, kIconSide);
-  canvas.fillRoundedRect(CGRectMake(r.origin.x, r.origin.y + 2, kIconSide, kIconSide),
-                         kIconRadius, {0, 0, 0, 0.35});
+  canvas.fillRoundedRect(CGRectMake(r.origin.x, r.origin.y + 2, kIconSide, kIconSide), kIconRadius,
+                         {0, 0, 0, 0.35});
   canvas.fillRoundedRectGradient(r, kIconRadius, {{0, icon.top}, {1, icon.bottom}});
   TextPainter::Style glyph;
   glyph.size = 30;
@@ -62,17 +62,16 @@ void paintIcon(Canvas& canvas, const Icon& icon, CGPoint origin) {
   label.color = {1, 1, 1, 1};
   label.alignment = TextPainter::Alignment::Center;
   label.shadow = TextPainter::Shadow{{0, 0, 0, 0.8}, 0, 1};
-  TextPainter::draw(canvas, icon.name, CGRectMake(r.origin.x - 10, r.origin.y + kIconSide + 2,
-                                                  kIconSide + 20, 14),
+  TextPainter::draw(canvas, icon.name,
+                    CGRectMake(r.origin.x - 10, r.origin.y + kIconSide + 2, kIconSide + 20, 14),
                     label);
 }
 
 } // namespace
 
 void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
-  canvas.fillRectGradient(screen, {{0, rgb255(18, 42, 92)},
-                                   {0.55, rgb255(52, 38, 110)},
-                                   {1, rgb255(20, 14, 40)}});
+  canvas.fillRectGradient(
+      screen, {{0, rgb255(18, 42, 92)}, {0.55, rgb255(52, 38, 110)}, {1, rgb255(20, 14, 40)}});
   cairo_t* cr = canvas.cairo();
   cairo_pattern_t* glow = cairo_pattern_create_radial(220, 170, 0, 220, 170, 260);
   cairo_pattern_add_color_stop_rgba(glow, 0, 0.45, 0.65, 1, 0.35);
@@ -88,7 +87,8 @@ void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
   }
   // The dock: a glass shelf along the bottom.
   CGRect dock = CGRectMake(0, kDockTop, screen.size.width, screen.size.height - kDockTop);
-  canvas.fillRectGradient(dock, {{0, {1, 1, 1, 0.35}}, {0.3, {1, 1, 1, 0.18}}, {1, {0, 0, 0, 0.45}}});
+  canvas.fillRectGradient(dock,
+                          {{0, {1, 1, 1, 0.35}}, {0.3, {1, 1, 1, 0.18}}, {1, {0, 0, 0, 0.45}}});
   canvas.fillRect(CGRectMake(0, kDockTop, screen.size.width, 1), {1, 1, 1, 0.6});
   for (std::size_t i = 0; i < kDock.size(); ++i) {
     paintIcon(canvas, kDock[i], {kColumns[i], kDockTop + 12});

@@ -2,15 +2,15 @@
 
 #include "ViewContext.h"
 
-#include <algorithm>
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITableViewHeaderFooterView.h"
 #include "UIKit/internal/UIImagePickerView.h"
+#include <algorithm>
 
 namespace {
-constexpr double kLineHeight = 1.25;  // of the font size
+constexpr double kLineHeight = 1.25; // of the font size
 constexpr double kSmallestFactor = 0.75;
 } // namespace
 

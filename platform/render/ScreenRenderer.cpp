@@ -84,12 +84,14 @@ ImageBitmap ScreenRenderer::render(const UIView& root) {
   int stride = cairo_image_surface_get_stride(surface);
   std::uint8_t* out = bitmap.rgba.data();
   for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < width; ++x, out += 4) {
       std::uint32_t p = row[x];
       std::uint32_t a = p >> 24;
       auto unpremultiply = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+        return static_cast<std::uint8_t>(
+            a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
       };
       out[0] = unpremultiply((p >> 16) & 0xff);
       out[1] = unpremultiply((p >> 8) & 0xff);
@@ -101,8 +103,7 @@ ImageBitmap ScreenRenderer::render(const UIView& root) {
   return bitmap;
 }
 
-bool ScreenRenderer::writePNG(const UIView& root, const std::string& hostPath,
-                              std::string* error) {
+bool ScreenRenderer::writePNG(const UIView& root, const std::string& hostPath, std::string* error) {
   if (hostPath.empty()) {
     return fail(error, "no file name for the picture");
   }

@@ -18,12 +18,12 @@ void SliderPainter::paintBackground(Canvas& canvas, const UIView& view) const {
   CGFloat radius = kTrackHeight / 2;
 
   // The maximum side, then the tinted minimum side up to the thumb.
-  canvas.fillRoundedRect(CGRectMake(track.origin.x, track.origin.y + 1, track.size.width,
-                                    track.size.height),
-                         radius, {1, 1, 1, 0.5});
-  canvas.fillRoundedRectGradient(track, radius,
-                                 {{0, rgb255(190, 190, 190)}, {0.5, rgb255(240, 240, 240)},
-                                  {1, rgb255(255, 255, 255)}});
+  canvas.fillRoundedRect(
+      CGRectMake(track.origin.x, track.origin.y + 1, track.size.width, track.size.height), radius,
+      {1, 1, 1, 0.5});
+  canvas.fillRoundedRectGradient(
+      track, radius,
+      {{0, rgb255(190, 190, 190)}, {0.5, rgb255(240, 240, 240)}, {1, rgb255(255, 255, 255)}});
   canvas.strokeRoundedRect(track, radius, 1, {0, 0, 0, 0.35});
   RGBA tint = rgb255(40, 110, 225);
   if (const auto& c = slider.minimumTrackTintColor(); c && !c->patternImage()) {

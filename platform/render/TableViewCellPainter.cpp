@@ -26,8 +26,9 @@ void TableViewCellPainter::paintBackground(Canvas& canvas, const UIView& view) c
     paintCheckmark(canvas, centre, cell.isSelected() ? RGBA{1, 1, 1, 1} : rgb255(50, 79, 133));
     break;
   case UITableViewCellAccessoryDisclosureIndicator:
-    canvas.strokePolyline({{centre.x - 3, centre.y - 6}, {centre.x + 3, centre.y}, {centre.x - 3, centre.y + 6}},
-                          3, cell.isSelected() ? RGBA{1, 1, 1, 1} : rgb255(128, 128, 128));
+    canvas.strokePolyline(
+        {{centre.x - 3, centre.y - 6}, {centre.x + 3, centre.y}, {centre.x - 3, centre.y + 6}}, 3,
+        cell.isSelected() ? RGBA{1, 1, 1, 1} : rgb255(128, 128, 128));
     break;
   case UITableViewCellAccessoryDetailDisclosureButton:
     ButtonPainter::paintDetailDisclosure(canvas, CGRectMake(centre.x - 15, 0, 30, r.size.height),

@@ -24,8 +24,8 @@ PangoFontMap* fontMap() {
     FcConfig* config = FcConfigCreate();
     bool loaded = config != nullptr;
     for (const char* file : kFontFiles) {
-      loaded = loaded && FcConfigAppFontAddFile(
-                             config, reinterpret_cast<const FcChar8*>(file)) == FcTrue;
+      loaded = loaded &&
+               FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) == FcTrue;
     }
     if (m != nullptr && loaded && PANGO_IS_FC_FONT_MAP(m)) {
       pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), config);

@@ -7,7 +7,9 @@ void ViewKindPainter::paintBackground(Canvas& canvas, const UIView& view) const 
   fillBackgroundColor(canvas, view);
 }
 
-bool ViewKindPainter::clipsSubviews(const UIView& view) const { return view.clipsToBounds(); }
+bool ViewKindPainter::clipsSubviews(const UIView& view) const {
+  return view.clipsToBounds();
+}
 
 void ViewKindPainter::fillBackgroundColor(Canvas& canvas, const UIView& view) {
   if (const auto& color = view.backgroundColor()) {

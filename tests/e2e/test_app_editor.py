@@ -10,7 +10,7 @@ import unittest
 import zlib
 
 import png
-from vantrel_device import SIM, USER_THEMES, DeviceTestCase, by_class, find, with_text
+from vantrel_device import SIM, DeviceTestCase, by_class, find, with_text
 
 APP_THEME = {"TitleColorR": 1.0, "TitleColorG": 0.5, "TitleColorB": 0.0,
              "MessageColorR": 1.0, "MessageColorG": 0.5, "MessageColorB": 0.0,
@@ -53,10 +53,6 @@ def panel_of(dump):
     panels = find(dump, lambda v: any(s.get("text") == "Title Text Color" and s["class"] == "UILabel"
                                       for s in v.get("subviews", [])))
     return panels[0] if panels else None
-
-
-def dialogs(dump, cls):
-    return by_class(dump, cls)
 
 
 class Session:
@@ -114,7 +110,7 @@ class SheetTests(EditorTestCase):
         ]
         for label, opener, title, buttons, cancel, tag in cases:
             with self.subTest(label):
-                sheet = dialogs(self.run_app(f"{opener}\ndump\n").dump, "UIActionSheet")
+                sheet = by_class(self.run_app(f"{opener}\ndump\n").dump, "UIActionSheet")
                 self.assertEqual(len(sheet), 1)
                 self.assertEqual((sheet[0]["title"], sheet[0]["buttons"], sheet[0]["cancelButtonIndex"],
                                   sheet[0]["tag"]), (title, buttons, cancel, tag))
@@ -123,8 +119,8 @@ class SheetTests(EditorTestCase):
         self.edit_theme("Mine")
         run = self.run_app('accessory "Mine"\ntap "Cancel"\ndump\ntap "New Theme"\ndump\n')
         self.assertIsNone(panel_of(run.dumps[0]))
-        self.assertEqual(dialogs(run.dumps[0], "UIActionSheet"), [])
-        self.assertEqual([s["title"] for s in dialogs(run.dumps[1], "UIActionSheet")], ["Create New Theme"])
+        self.assertEqual(by_class(run.dumps[0], "UIActionSheet"), [])
+        self.assertEqual([s["title"] for s in by_class(run.dumps[1], "UIActionSheet")], ["Create New Theme"])
 
     def test_every_sheet_cancel_leaves_the_disk_and_screen_alone(self):
         self.edit_theme("Mine", picture=make_png(4, 4))
@@ -135,14 +131,14 @@ class SheetTests(EditorTestCase):
             with self.subTest(label):
                 dump = self.run_app(script + "dump\n").dump
                 self.assertIsNone(panel_of(dump))
-                self.assertEqual(dialogs(dump, "UIActionSheet") + dialogs(dump, "UIAlertView"), [])
+                self.assertEqual(by_class(dump, "UIActionSheet") + by_class(dump, "UIAlertView"), [])
                 self.assertEqual(snapshot(self.device), before)
 
     def test_rename_theme_opens_no_panel_and_an_empty_prompt(self):
         self.edit_theme("Mine")
         dump = self.run_app('accessory "Mine"\ntap "Rename Theme"\ndump\n').dump
         self.assertIsNone(panel_of(dump))
-        [prompt] = dialogs(dump, "UIAlertView")
+        [prompt] = by_class(dump, "UIAlertView")
         self.assertEqual((prompt["title"], prompt["message"], prompt["buttons"], prompt["cancelButtonIndex"],
                           prompt["tag"], prompt["alertViewStyle"], prompt["textFields"]),
                          ("Enter the New Theme Name:", "", ["Cancel", "OK"], 0, 10, 2, [""]))
@@ -213,9 +209,9 @@ class PanelTests(EditorTestCase):
     def test_buttons_act_on_touch_down(self):
         cases = [
             ("New Theme", "", 'touch-down "New Theme"',
-             lambda d: [s["title"] for s in dialogs(d, "UIActionSheet")] == ["Create New Theme"]),
+             lambda d: [s["title"] for s in by_class(d, "UIActionSheet")] == ["Create New Theme"]),
             ("Save", 'tap "New Theme"\ntap "Create"', 'touch-down "Save"',
-             lambda d: [a["title"] for a in dialogs(d, "UIAlertView")] == ["Enter the Theme Name:"]),
+             lambda d: [a["title"] for a in by_class(d, "UIAlertView")] == ["Enter the Theme Name:"]),
             ("Cancel", 'tap "New Theme"\ntap "Create"', 'touch-down "Cancel"', lambda d: panel_of(d) is None),
             ("Choose Background", 'tap "New Theme"\ntap "Create"', 'touch-down "Choose Background"',
              lambda d: len(by_class(d, "UIImagePickerView")) == 1),
@@ -241,7 +237,7 @@ class PickerTests(EditorTestCase):
                 before = snapshot(self.device)
                 run = self.run_app(f"{base}dump\n{step}\ndump\n")
                 self.assertEqual(by_class(run.dump, "UIImagePickerView"), [])
-                self.assertEqual(dialogs(run.dump, "UIAlertView"), [])
+                self.assertEqual(by_class(run.dump, "UIAlertView"), [])
                 panel = panel_of(run.dump)
                 self.assertEqual([s["value"] for s in by_class(panel, "UISlider")], [0.5, 0.0, 0.0])
                 self.assertEqual(len(with_text(panel, "Choose Background")), 1)

@@ -182,7 +182,7 @@ class LongListTest(AppTestCase):
         visible = {path for path in self.cells(dump) if path[0] == 1}
         self.assertEqual(editable, visible - {(1, 20)})
         self.assertIn((1, 20), visible)
-        self.run_app("tap Edit\nscroll 1000\ndelete \"Theme 29\"\n")
+        self.run_app("tap Edit\nscroll 100000\ndelete \"Theme 29\"\n")
         self.assertNotIn("Theme 29", self.device.user_themes())
 
 

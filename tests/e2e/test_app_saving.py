@@ -5,7 +5,7 @@ import shutil
 import unittest
 
 import png
-from test_app_editor import APP_THEME, EditorTestCase, Session, add_photo, dialogs, make_png, panel_of, snapshot
+from test_app_editor import APP_THEME, EditorTestCase, Session, add_photo, make_png, panel_of, snapshot
 from vantrel_device import USER_THEMES, by_class, with_text
 
 DEFAULT_SETTINGS = {"CurrentTheme": "Aqua Shine", "System": "YES"}
@@ -37,7 +37,7 @@ class SavingTestCase(EditorTestCase):
 
     def assertNotice(self, dump, title, message):
         """The one alert on screen tells the user, and the panel is still open behind it."""
-        [notice] = dialogs(dump, "UIAlertView")
+        [notice] = by_class(dump, "UIAlertView")
         self.assertEqual((notice["title"], notice["message"], notice["buttons"], notice["tag"]),
                          (title, message, ["OK"], 20))
         self.assertIsNotNone(panel_of(dump))
@@ -54,7 +54,7 @@ class CreateTests(SavingTestCase):
             with self.subTest(label):
                 run = self.run_app(NEW_PANEL + 'slide 1 0.25\nslide 2 0.5\nslide 3 0.75\ntap "Save"\ndump\n'
                                    f'type {quoted(typed)}\ntap "OK"\ndump\n')
-                [prompt] = dialogs(run.dumps[0], "UIAlertView")
+                [prompt] = by_class(run.dumps[0], "UIAlertView")
                 self.assertEqual((prompt["title"], prompt["message"], prompt["buttons"], prompt["tag"],
                                   prompt["alertViewStyle"], prompt["textFields"]),
                                  ("Enter the Theme Name:", "", ["Cancel", "OK"], 2, 2, [""]))
@@ -62,7 +62,7 @@ class CreateTests(SavingTestCase):
                 self.assertFalse(self.device.exists(self.picture(folder)))
                 done = run.dump
                 self.assertIsNone(panel_of(done))
-                self.assertEqual(dialogs(done, "UIAlertView"), [])
+                self.assertEqual(by_class(done, "UIAlertView"), [])
                 self.assertIn(folder, self.user_rows(done))
                 self.assertEqual(self.device.settings(), DEFAULT_SETTINGS)
 
@@ -97,9 +97,9 @@ class CreateTests(SavingTestCase):
         before = snapshot(self.device)
         run = self.run_app(NEW_PANEL + 'slide 1 0.5\ntap "Save"\ntype "X"\ntap "Cancel"\ndump\ntap "Save"\ndump\n')
         self.assertEqual(snapshot(self.device), before)
-        self.assertEqual(dialogs(run.dumps[0], "UIAlertView"), [])
+        self.assertEqual(by_class(run.dumps[0], "UIAlertView"), [])
         self.assertEqual(len(with_text(panel_of(run.dumps[0]), "Choose Background")), 1)
-        self.assertEqual([a["title"] for a in dialogs(run.dumps[1], "UIAlertView")], ["Enter the Theme Name:"])
+        self.assertEqual([a["title"] for a in by_class(run.dumps[1], "UIAlertView")], ["Enter the Theme Name:"])
 
     def test_a_taken_name_replaces_nothing(self):
         add_photo(self.device, "Beach.png", make_png(5, 3))
@@ -114,7 +114,7 @@ class CreateTests(SavingTestCase):
                 self.assertNotice(run.dumps[0], "Name Taken", f"A theme named “{name}” already exists.")
                 # Answering the notice leaves the panel for the new theme as it was.
                 panel = panel_of(run.dumps[1])
-                self.assertEqual(dialogs(run.dumps[1], "UIAlertView"), [])
+                self.assertEqual(by_class(run.dumps[1], "UIAlertView"), [])
                 self.assertEqual(by_class(panel, "UISlider")[0]["value"], 0.75)
                 self.assertEqual(len(with_text(panel, "Choose Background")), 1)
 
@@ -147,7 +147,7 @@ class EditSaveTests(SavingTestCase):
 
     def test_saving_rewrites_the_eight_entries_and_its_own_picture(self):
         run = self.run_app(EDIT_PANEL + 'slide 1 0.25\ntap "Save"\ndump\ntap "OK"\ndump\n')
-        [confirm] = dialogs(run.dumps[0], "UIAlertView")
+        [confirm] = by_class(run.dumps[0], "UIAlertView")
         self.assertEqual((confirm["title"], confirm["message"], confirm["buttons"], confirm["tag"],
                           confirm["alertViewStyle"], confirm["textFields"]),
                          ("Mine", "Are you sure that you want to save changes?", ["Cancel", "OK"], 2, 0, []))
@@ -168,10 +168,10 @@ class EditSaveTests(SavingTestCase):
         cancelled = 'slide 3 0.5\ntap "Save"\ntap "Cancel"\ndump\ntap "Save"\ndump\n'
         run = self.run_app(EDIT_PANEL + cancelled)
         self.assertEqual(snapshot(self.device), before)
-        self.assertEqual(dialogs(run.dumps[0], "UIAlertView"), [])
+        self.assertEqual(by_class(run.dumps[0], "UIAlertView"), [])
         panel = panel_of(run.dumps[0])
         self.assertEqual([b["title"] for b in by_class(panel, "UIButton")], ["Save", "Cancel"])
-        [confirm] = dialogs(run.dumps[1], "UIAlertView")
+        [confirm] = by_class(run.dumps[1], "UIAlertView")
         self.assertEqual((confirm["title"], confirm["message"]), ("Mine", "Are you sure that you want to save changes?"))
         self.run_app(EDIT_PANEL + cancelled + 'tap "OK"\n')
         self.assertThemeInfo(self.info("Mine"), 1.0, 0.5, 0.5)
@@ -191,7 +191,7 @@ class EditSaveTests(SavingTestCase):
         self.assertNotice(refused, "Could Not Save", "The theme “Mine” could not be saved.")
         os.rmdir(info)
         session.send('tap "OK"', 'tap "Save"')
-        self.assertEqual([a["title"] for a in dialogs(session.dump(), "UIAlertView")], ["Mine"])
+        self.assertEqual([a["title"] for a in by_class(session.dump(), "UIAlertView")], ["Mine"])
         session.send('tap "OK"')
         status, _, err = session.close()
         self.assertEqual(status, 0, err)
@@ -220,7 +220,7 @@ class RenameTests(SavingTestCase):
                 self.assertEqual(self.device.user_themes(), sorted([name, "Other"]))
                 self.assertEqual(self.device.settings(), {"CurrentTheme": name, "System": "NO"})
                 self.assertIsNone(panel_of(run.dump))
-                self.assertEqual(dialogs(run.dump, "UIAlertView"), [])
+                self.assertEqual(by_class(run.dump, "UIAlertView"), [])
                 self.assertEqual(sorted(self.user_rows(run.dump)), sorted([name, "Other"]))
                 os.rename(self.device.path(f"{USER_THEMES}/{name}"), self.device.path(f"{USER_THEMES}/Mine"))
 
@@ -235,13 +235,13 @@ class RenameTests(SavingTestCase):
                 before = snapshot(self.device)
                 run = self.rename(typed)
                 self.assertEqual(snapshot(self.device), before)
-                [notice] = dialogs(run.dump, "UIAlertView")
+                [notice] = by_class(run.dump, "UIAlertView")
                 self.assertEqual((notice["title"], notice["message"], notice["tag"]), (title, message, 20))
 
     def test_a_move_that_fails_leaves_the_settings_alone(self):
         session = Session(self)
         session.send('accessory "Mine"', 'tap "Rename Theme"')
-        self.assertEqual(len(dialogs(session.dump(), "UIAlertView")), 1)
+        self.assertEqual(len(by_class(session.dump(), "UIAlertView")), 1)
         shutil.rmtree(self.device.path(f"{USER_THEMES}/Mine"))
         before = snapshot(self.device)
         session.send('type "New"', 'tap "OK"')
@@ -249,7 +249,7 @@ class RenameTests(SavingTestCase):
         status, _, err = session.close()
         self.assertEqual(status, 0, err)
         self.assertEqual(snapshot(self.device), before)
-        [notice] = dialogs(dump, "UIAlertView")
+        [notice] = by_class(dump, "UIAlertView")
         self.assertEqual((notice["title"], notice["message"]), ("Could Not Rename", "“Mine” could not be renamed."))
 
 

@@ -41,6 +41,7 @@ struct Case {
   // Writes version 0 or 1 of the file through the platform; true when it reports success.
   std::function<bool(int version)> write;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.devicePath; }
 
 bool writeSettings(int version) {
   auto settings = std::make_shared<NSDictionary>(NSDictionary::Entries{
@@ -64,13 +65,15 @@ bool writeInfo(int version) {
 }
 
 // Large enough that the write itself takes a while, so the kills land inside it.
+const Ref<NSData>& picture(int version) {
+  static const Ref<NSData> pictures[2] = {
+      NSData::dataWithBytes(std::string(4u << 20, 'o')),
+      NSData::dataWithBytes(std::string(4u << 20, 'n'))};
+  return pictures[version];
+}
+
 bool writePicture(int version) {
-  std::string bytes(4u << 20, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<char>((i * 131 + static_cast<std::size_t>(version) * 97) >> 3);
-  }
-  return NSData::dataWithBytes(bytes)->writeToFileAtomically(
-      std::string(kTheme) + "/bannerbg@2x.png", true);
+  return picture(version)->writeToFileAtomically(std::string(kTheme) + "/bannerbg@2x.png", true);
 }
 
 std::string contents(const std::string& devicePath) {

@@ -35,7 +35,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::end(it); ++it) {
     const fs::path& p = it->path();
-    std::string key = fs::relative(p, folder).string();
+    std::string key = p.lexically_relative(folder).string();
     if (it->is_symlink()) {
       out[key] = "link:" + fs::read_symlink(p).string();
     } else if (it->is_directory()) {
@@ -95,6 +95,7 @@ struct LinkCase {
   const char* name;
   std::string target;
 };
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name << " -> " << c.target; }
 
 std::vector<LinkCase> linkCases() {
   std::string climb;

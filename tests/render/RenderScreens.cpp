@@ -44,7 +44,9 @@ MainScreen::MainScreen() {
   window->makeKeyAndVisible();
 }
 
-MainScreen::~MainScreen() { table->setDataSource(nullptr); }
+MainScreen::~MainScreen() {
+  table->setDataSource(nullptr);
+}
 
 Ref<NSString> MainScreen::tableViewTitleForHeaderInSection(UITableView*, int section) {
   return NSString::stringWithUTF8String(section == 0 ? "Default Themes" : "Themes");
@@ -55,7 +57,8 @@ int MainScreen::tableViewNumberOfRowsInSection(UITableView*, int section) {
 }
 
 std::shared_ptr<UITableViewCell>
-MainScreen::tableViewCellForRowAtIndexPath(UITableView* tableView, const Ref<NSIndexPath>& indexPath) {
+MainScreen::tableViewCellForRowAtIndexPath(UITableView* tableView,
+                                           const Ref<NSIndexPath>& indexPath) {
   auto cell = tableView->dequeueReusableCellWithIdentifier("Cell");
   if (!cell) {
     cell = std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "Cell");
@@ -63,8 +66,8 @@ MainScreen::tableViewCellForRowAtIndexPath(UITableView* tableView, const Ref<NSI
   const auto& names = indexPath->section() == 0 ? system_ : user_;
   const std::string& name = names[static_cast<std::size_t>(indexPath->row())];
   cell->textLabel()->setText(name);
-  cell->setAccessoryView(indexPath->section() == 1 ? UIButton::buttonWithType(UIButtonTypeDetailDisclosure)
-                                                   : nullptr);
+  cell->setAccessoryView(
+      indexPath->section() == 1 ? UIButton::buttonWithType(UIButtonTypeDetailDisclosure) : nullptr);
   cell->setAccessoryType(name == "Aqua Shine" ? UITableViewCellAccessoryCheckmark
                                               : UITableViewCellAccessoryNone);
   return cell;

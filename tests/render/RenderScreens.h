@@ -24,8 +24,8 @@ public:
   int numberOfSectionsInTableView(UITableView*) override { return 2; }
   Ref<NSString> tableViewTitleForHeaderInSection(UITableView*, int section) override;
   int tableViewNumberOfRowsInSection(UITableView*, int section) override;
-  std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* table,
-                                                                  const Ref<NSIndexPath>& indexPath) override;
+  std::shared_ptr<UITableViewCell>
+  tableViewCellForRowAtIndexPath(UITableView* table, const Ref<NSIndexPath>& indexPath) override;
 
   // The editor panel over the main screen, its sliders at red, green and blue.
   void openPanel(float red, float green, float blue);

@@ -37,8 +37,10 @@ bool near(Pixel p, int r, int g, int b, int tolerance = 8) {
 // Pixels of a rectangle given in points (window coordinates) that are near the colour.
 int countNear(const ImageBitmap& bitmap, CGRect points, int r, int g, int b) {
   int count = 0;
-  for (int y = static_cast<int>(points.origin.y * 2); y < (points.origin.y + points.size.height) * 2; ++y) {
-    for (int x = static_cast<int>(points.origin.x * 2); x < (points.origin.x + points.size.width) * 2; ++x) {
+  for (int y = static_cast<int>(points.origin.y * 2);
+       y < (points.origin.y + points.size.height) * 2; ++y) {
+    for (int x = static_cast<int>(points.origin.x * 2);
+         x < (points.origin.x + points.size.width) * 2; ++x) {
       count += near(pixelAt(bitmap, x, y), r, g, b, 12) ? 1 : 0;
     }
   }
@@ -89,7 +91,8 @@ const GoldenCase kGoldenCases[] = {
          s.editButton->setTitleForState("Done", UIControlStateNormal);
        });
      }},
-    {"editor_panel", [] { return mainScreen([](MainScreen& s) { s.openPanel(1.0f, 0.5f, 0.0f); }); }},
+    {"editor_panel",
+     [] { return mainScreen([](MainScreen& s) { s.openPanel(1.0f, 0.5f, 0.0f); }); }},
     {"create_sheet",
      [] {
        return mainScreen([](MainScreen& s) {
@@ -101,9 +104,9 @@ const GoldenCase kGoldenCases[] = {
     {"edit_sheet_with_destructive",
      [] {
        return mainScreen([](MainScreen& s) {
-         auto sheet = std::make_shared<UIActionSheet>(
-             "Edit Theme", nullptr, "Cancel", "Delete Theme",
-             std::vector<std::string>{"Edit", "Rename Theme"});
+         auto sheet =
+             std::make_shared<UIActionSheet>("Edit Theme", nullptr, "Cancel", "Delete Theme",
+                                             std::vector<std::string>{"Edit", "Rename Theme"});
          sheet->showInView(s.root.get());
        });
      }},
@@ -122,9 +125,9 @@ const GoldenCase kGoldenCases[] = {
      [] {
        return mainScreen([](MainScreen& s) {
          s.openPanel(0.2f, 0.6f, 0.9f);
-         auto alert = std::make_shared<UIAlertView>(
-             "Sunrise", "Are you sure that you want to save changes?", nullptr, "Cancel",
-             std::vector<std::string>{"OK"});
+         auto alert =
+             std::make_shared<UIAlertView>("Sunrise", "Are you sure that you want to save changes?",
+                                           nullptr, "Cancel", std::vector<std::string>{"OK"});
          alert->show();
        });
      }},
@@ -138,7 +141,8 @@ const GoldenCase kGoldenCases[] = {
      }},
     {"banner_without_picture",
      [] {
-       BannerScreen s("Messages", "Lunch at noon?", UIColor::colorWithRedGreenBlueAlpha(1, 0.8, 0, 1),
+       BannerScreen s("Messages", "Lunch at noon?",
+                      UIColor::colorWithRedGreenBlueAlpha(1, 0.8, 0, 1),
                       UIColor::colorWithRedGreenBlueAlpha(1, 0.8, 0, 1),
                       UIColor::colorWithRedGreenBlueAlpha(0.3, 0, 0.2, 1), nullptr);
        return ScreenRenderer::render(*s.window);
@@ -149,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::ValuesIn(kGoldenCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BannerPicture, ShowsTheThemesTextColoursOverItsPicture) {
-  BannerScreen s("Vantrel", "Theme applied to every banner", UIColor::colorWithRedGreenBlueAlpha(1, 1, 0, 1),
+  BannerScreen s("Vantrel", "Theme applied to every banner",
+                 UIColor::colorWithRedGreenBlueAlpha(1, 1, 0, 1),
                  UIColor::colorWithRedGreenBlueAlpha(0, 1, 1, 1),
                  UIColor::colorWithRedGreenBlueAlpha(0, 0.5, 0, 1),
                  screens::gradientImage(640, 1000, {150, 40, 160}, {150, 40, 160}, 2));
@@ -186,7 +191,8 @@ TEST(PatternColour, TilesAtTheImagesScale) {
     int run = scale == 1.0 ? 2 : 1; // pixels of one tile pixel
     for (int x = 0; x < 16; ++x) {
       bool black = (x / run) % 2 == 0;
-      EXPECT_TRUE(near(pixelAt(picture, x, 1), black ? 0 : 255, black ? 0 : 255, black ? 0 : 255, 0))
+      EXPECT_TRUE(
+          near(pixelAt(picture, x, 1), black ? 0 : 255, black ? 0 : 255, black ? 0 : 255, 0))
           << "scale " << scale << ", x " << x;
     }
   }
@@ -207,11 +213,11 @@ TEST(ImageView, StretchesItsImageAndIsClippedByItsSuperview) {
   root->addSubview(hidden);
 
   ImageBitmap picture = ScreenRenderer::render(*root);
-  EXPECT_TRUE(near(pixelAt(picture, 2 * 25, 2 * 25), 255, 0, 0));  // the image
-  EXPECT_TRUE(near(pixelAt(picture, 2 * 49, 2 * 49), 255, 0, 0));  // stretched to the clip's edge
-  EXPECT_TRUE(near(pixelAt(picture, 2 * 55, 2 * 55), 0, 0, 0));    // cut off by the clip
-  EXPECT_TRUE(near(pixelAt(picture, 2 * 15, 2 * 15), 0, 0, 0));    // before the image view
-  EXPECT_TRUE(near(pixelAt(picture, 2 * 75, 2 * 75), 0, 0, 0));    // the hidden view
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 25, 2 * 25), 255, 0, 0)); // the image
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 49, 2 * 49), 255, 0, 0)); // stretched to the clip's edge
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 55, 2 * 55), 0, 0, 0));   // cut off by the clip
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 15, 2 * 15), 0, 0, 0));   // before the image view
+  EXPECT_TRUE(near(pixelAt(picture, 2 * 75, 2 * 75), 0, 0, 0));   // the hidden view
 }
 
 TEST(Slider, TintsItsTrackUpToTheThumb) {
@@ -231,8 +237,8 @@ TEST(Slider, TintsItsTrackUpToTheThumb) {
 
 TEST(WritePNG, WritesThePictureItRenders) {
   MainScreen screen;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("vantrel-render-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vantrel-render-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / "shot.png").string();
   std::string error;
@@ -253,8 +259,8 @@ TEST(WritePNG, WritesThePictureItRenders) {
 
 TEST(WritePNG, ReportsAFolderThatIsMissing) {
   MainScreen screen;
-  std::string path = (std::filesystem::temp_directory_path() / "vantrel-no-such-folder" /
-                      "shot.png").string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / "vantrel-no-such-folder" / "shot.png").string();
   std::string error;
   EXPECT_FALSE(ScreenRenderer::writePNG(*screen.window, path, &error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
