@@ -55,11 +55,13 @@ bool refuseName(const Ref<NSString>& name, Notice* notice) {
   if (ThemeStore::isValidThemeName(name)) {
     return false;
   }
-  *notice = {"Invalid Name",
-             name == nullptr ? "The theme is no longer in the list."
-                             : fmt::format("“{}” cannot be a theme name. A name cannot be “.” or "
+  if (name == nullptr) {
+    *notice = {"Theme Not Found", "The theme is no longer in the list."};
+  } else {
+    *notice = {"Invalid Name", fmt::format("“{}” cannot be a theme name. A name cannot be “.” or "
                                            "“..” or contain “/”.",
                                            name->string())};
+  }
   return true;
 }
 

@@ -86,7 +86,7 @@ RootViewController::tableViewCellForRowAtIndexPath(UITableView* tableView,
 
   // The current theme lies in the section that System names.
   int currentSection = system->isEqualToString(ThemeStore::kYes) ? kSystemSection : kUserSection;
-  if (currentSection >= 0 && name->isEqualToString(currentTheme)) {
+  if (indexPath->section() == currentSection && name->isEqualToString(currentTheme)) {
     setCheckedIndexPath(indexPath);
   }
   cell->setAccessoryType(getCheckedIndexPath()->isEqual(indexPath.get())

@@ -22,21 +22,21 @@ class RowButtonTest(AppTestCase):
         ]
         for name, info, _ in cases:
             self.device.make_user_theme(name, info)
-        run = self.run_app("dump\nscroll 1000\ndump\n")
-        cells = {**self.cells(run.dumps[0]), **self.cells(run.dumps[1])}
-        for row, (name, _, expected) in enumerate(cases):
-            with self.subTest(name):
-                cell = cells[(1, row)]
-                self.assertEqual(cell["text"], name)
-                button = self.detail_button(cell)
-                self.assertEqual(button is not None, expected)
-                self.assertEqual(cell["accessoryView"], "UIButton" if expected else None)
-                if expected:
-                    self.assertEqual(button["tag"], row)
-
-    def test_system_rows_have_no_button(self):
-        dump = self.dump()
-        self.assertEqual([p for p, c in self.cells(dump).items() if c["accessoryView"]], [])
+        # Scrolling down and back makes rows reuse cells that other rows had.
+        run = self.run_app("dump\nscroll 1000\ndump\nscroll -1000\ndump\n")
+        seen = set()
+        for dump in run.dumps:
+            for (section, row), cell in self.cells(dump).items():
+                name, _, expected = cases[row] if section == 1 else (cell["text"], None, False)
+                seen.add(name)
+                with self.subTest(name):
+                    self.assertEqual(cell["text"], name)
+                    button = self.detail_button(cell)
+                    self.assertEqual(button is not None, expected)
+                    self.assertEqual(cell["accessoryView"], "UIButton" if expected else None)
+                    if expected:
+                        self.assertEqual(button["tag"], row)
+        self.assertLessEqual({name for name, _, _ in cases}, seen)
 
     def test_the_detail_disclosure_button_starts_the_edit_flow_on_touch_down(self):
         self.device.make_user_theme("Mine", MADE)

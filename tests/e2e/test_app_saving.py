@@ -238,6 +238,17 @@ class RenameTests(SavingTestCase):
                 [notice] = by_class(run.dump, "UIAlertView")
                 self.assertEqual((notice["title"], notice["message"], notice["tag"]), (title, message, 20))
 
+    def test_a_settings_file_that_cannot_be_written_is_told(self):
+        settings = self.device.path("/var/mobile/Library/Preferences/org.vantrel.vantrel.plist")
+        os.remove(settings)
+        os.mkdir(settings)
+        run = self.rename("Yours")
+        self.assertEqual(self.device.user_themes(), ["Other", "Yours"])
+        self.assertEqual(os.listdir(settings), [])
+        [notice] = by_class(run.dump, "UIAlertView")
+        self.assertEqual((notice["title"], notice["message"]),
+                         ("Not Made Current", "“Yours” was renamed but could not be made the current theme."))
+
     def test_a_move_that_fails_leaves_the_settings_alone(self):
         session = Session(self)
         session.send('accessory "Mine"', 'tap "Rename Theme"')

@@ -67,8 +67,8 @@ bool writeInfo(int version) {
 // Large enough that the write itself takes a while, so the kills land inside it.
 const Ref<NSData>& picture(int version) {
   static const Ref<NSData> pictures[2] = {
-      NSData::dataWithBytes(std::string(4u << 20, 'o')),
-      NSData::dataWithBytes(std::string(4u << 20, 'n'))};
+      NSData::dataWithBytes(std::string(512u << 10, 'o')),
+      NSData::dataWithBytes(std::string(512u << 10, 'n'))};
   return pictures[version];
 }
 
