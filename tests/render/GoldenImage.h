@@ -1,6 +1,7 @@
 // Golden pictures under tests/render/golden/: a rendered picture matches when few pixels
 // differ by more than a small step in any channel (fonts and antialiasing may shift by a
-// shade). VANTREL_UPDATE_GOLDEN=1 writes the picture as the new golden instead.
+// shade). VANTREL_UPDATE_GOLDEN=1 writes the picture as the new golden instead:
+//   VANTREL_UPDATE_GOLDEN=1 ctest --test-dir build -R Render
 #pragma once
 
 #include "UIKit/UIImage.h"

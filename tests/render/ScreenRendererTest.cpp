@@ -57,9 +57,9 @@ struct GoldenCase {
   std::function<ImageBitmap()> render;
 };
 
-class GoldenScreens : public ::testing::TestWithParam<GoldenCase> {};
+class RenderGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenScreens, MatchesGolden) {
+TEST_P(RenderGolden, MatchesGolden) {
   ImageBitmap picture = GetParam().render();
   EXPECT_EQ(picture.width, 640u);
   EXPECT_EQ(picture.height, 960u);
@@ -149,10 +149,10 @@ const GoldenCase kGoldenCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::ValuesIn(kGoldenCases),
+INSTANTIATE_TEST_SUITE_P(Screens, RenderGolden, ::testing::ValuesIn(kGoldenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BannerPicture, ShowsTheThemesTextColoursOverItsPicture) {
+TEST(RenderBanner, ShowsTheThemesTextColoursOverItsPicture) {
   BannerScreen s("Vantrel", "Theme applied to every banner",
                  UIColor::colorWithRedGreenBlueAlpha(1, 1, 0, 1),
                  UIColor::colorWithRedGreenBlueAlpha(0, 1, 1, 1),
@@ -171,7 +171,7 @@ TEST(BannerPicture, ShowsTheThemesTextColoursOverItsPicture) {
   EXPECT_FALSE(near(pixelAt(picture, 630, 84), 150, 40, 160));
 }
 
-TEST(BannerPicture, WithoutPictureShowsTheBackgroundColour) {
+TEST(RenderBanner, WithoutPictureShowsTheBackgroundColour) {
   BannerScreen s("Vantrel", "No picture", UIColor::whiteColor(), UIColor::whiteColor(),
                  UIColor::colorWithRedGreenBlueAlpha(0, 0.5, 0, 1), nullptr);
   ImageBitmap picture = ScreenRenderer::render(*s.window);
@@ -182,7 +182,7 @@ TEST(BannerPicture, WithoutPictureShowsTheBackgroundColour) {
 
 // A pattern colour tiles its image at the image's own scale: a 2-pixel tile of black and
 // white is 2 points wide at scale 1 (4 pixels at the screen's scale 2), 1 point at scale 2.
-TEST(PatternColour, TilesAtTheImagesScale) {
+TEST(RenderPattern, TilesAtTheImagesScale) {
   for (CGFloat scale : {1.0, 2.0}) {
     ImageBitmap tile{2, 1, {0, 0, 0, 255, 255, 255, 255, 255}};
     auto view = std::make_shared<UIView>(CGRectMake(0, 0, 8, 2));
@@ -198,7 +198,7 @@ TEST(PatternColour, TilesAtTheImagesScale) {
   }
 }
 
-TEST(ImageView, StretchesItsImageAndIsClippedByItsSuperview) {
+TEST(RenderImageView, StretchesItsImageAndIsClippedByItsSuperview) {
   auto root = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
   root->setBackgroundColor(UIColor::blackColor());
   auto clip = std::make_shared<UIView>(CGRectMake(10, 10, 40, 40));
@@ -220,7 +220,7 @@ TEST(ImageView, StretchesItsImageAndIsClippedByItsSuperview) {
   EXPECT_TRUE(near(pixelAt(picture, 2 * 75, 2 * 75), 0, 0, 0));   // the hidden view
 }
 
-TEST(Slider, TintsItsTrackUpToTheThumb) {
+TEST(RenderSlider, TintsItsTrackUpToTheThumb) {
   MainScreen screen;
   screen.openPanel(0.5f, 0.5f, 0.5f);
   ImageBitmap picture = ScreenRenderer::render(*screen.window);
@@ -235,7 +235,7 @@ TEST(Slider, TintsItsTrackUpToTheThumb) {
   EXPECT_GT(thumb.r + thumb.g + thumb.b, 3 * 200);
 }
 
-TEST(WritePNG, WritesThePictureItRenders) {
+TEST(RenderWritePNG, WritesThePictureItRenders) {
   MainScreen screen;
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("vantrel-render-" + std::to_string(::getpid()));
@@ -257,7 +257,7 @@ TEST(WritePNG, WritesThePictureItRenders) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(WritePNG, ReportsAFolderThatIsMissing) {
+TEST(RenderWritePNG, ReportsAFolderThatIsMissing) {
   MainScreen screen;
   std::string path =
       (std::filesystem::temp_directory_path() / "vantrel-no-such-folder" / "shot.png").string();
