@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test demo bench fuzz clean format
+.PHONY: all deps build test demo bench fuzz sanitize clean format
 
 all: build
 
@@ -16,6 +16,22 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+demo: build
+	@BUILD=$(BUILD) scripts/demo
+
+# Release build into build-bench; each measure beside its floor.
+bench: deps
+	@scripts/bench
+
+# Each fuzz target for SECONDS seconds (clang, libFuzzer).
+SECONDS ?= 60
+fuzz: deps
+	@scripts/fuzz $(SECONDS)
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@scripts/ci-sanitize
 
 clean:
 	rm -rf $(BUILD) out

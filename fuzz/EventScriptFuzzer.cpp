@@ -1,5 +1,5 @@
 // The event-script reader over arbitrary text: every line either parses or is refused with a
-// reason, and a parsed command written back with every argument quoted parses the same.
+// reason, and a parsed command written back with every word quoted parses the same.
 #include "FuzzCheck.h"
 
 #include "UIKit/UIEventScript.h"
@@ -37,13 +37,13 @@ void checkLine(const std::string& text) {
     FUZZ_CHECK(command.args.empty(), "a blank line has no arguments");
     return;
   }
-  std::string again = command.name;
+  std::string again = quoted(command.name);
   for (const std::string& argument : command.args) {
     again += " " + quoted(argument);
   }
   UIEventScript::Command reparsed;
   FUZZ_CHECK(UIEventScript::parseLine(again, 1, &reparsed, &error),
-             "a command written back with quoted arguments parses");
+             "a command written back with quoted words parses");
   FUZZ_CHECK(reparsed.name == command.name && reparsed.args == command.args,
              "and gives the same command");
 }

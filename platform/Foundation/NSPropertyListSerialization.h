@@ -21,7 +21,7 @@ public:
   static PropertyListResult propertyListWithData(std::string_view bytes);
   static PropertyListResult propertyListWithContentsOfFile(const Ref<NSString>& path);
 
-  // The platform's XML form; nothing when an object is not a property-list value (or nil) or
-  // containers are nested beyond kMaximumDepth.
+  // The platform's XML form; nothing when an object is not a property-list value (or nil), a
+  // string holds a NUL character, or containers are nested beyond kMaximumDepth.
   static std::optional<std::string> dataWithPropertyList(const Ref<NSObject>& plist);
 };

@@ -20,7 +20,7 @@ PropertyListResult malformed() {
 
 bool isUnquoted(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::strchr("_$/:.-", c) != nullptr;
+         (c != '\0' && std::strchr("_$/:.-", c) != nullptr);
 }
 
 int hexValue(char c) {

@@ -34,6 +34,9 @@ void appendEscaped(std::string* out, std::string_view text) {
   }
 }
 
+// XML has no way to hold a NUL character, not even as a reference.
+bool storable(std::string_view text) { return text.find('\0') == std::string_view::npos; }
+
 void element(std::string* out, int level, std::string_view tag, std::string_view text) {
   out->append(static_cast<std::size_t>(level), '\t');
   *out += "<";
@@ -64,6 +67,9 @@ bool writeObject(std::string* out, const NSObject* o, int level) {
   }
   const std::string indent(static_cast<std::size_t>(level), '\t');
   if (const auto* s = dynamic_cast<const NSString*>(o)) {
+    if (!storable(s->string())) {
+      return false;
+    }
     element(out, level, "string", s->string());
   } else if (const auto* n = dynamic_cast<const NSNumber*>(o)) {
     if (n->kind() == NSNumber::Kind::Boolean) {
@@ -107,6 +113,9 @@ bool writeObject(std::string* out, const NSObject* o, int level) {
     }
     *out += indent + "<dict>\n";
     for (const auto& [key, member] : dict->entries()) {
+      if (!storable(key)) {
+        return false;
+      }
       element(out, level + 1, "key", key);
       if (!writeObject(out, member.get(), level + 1)) {
         return false;

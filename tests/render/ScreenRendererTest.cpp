@@ -57,6 +57,8 @@ struct GoldenCase {
   std::function<ImageBitmap()> render;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(RenderGolden, MatchesGolden) {
