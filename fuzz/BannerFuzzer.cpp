@@ -62,9 +62,8 @@ void setUp() {
     std::error_code ignored;
     fs::remove_all(DeviceRoot::hostPath(), ignored);
   });
-  for (const char* devicePath :
-       {"/var/mobile/Library/Preferences", "/var/mobile/Library/Vantrel/F",
-        "/Library/Application Support/Vantrel/F"}) {
+  for (const char* devicePath : {"/var/mobile/Library/Preferences", "/var/mobile/Library/Vantrel/F",
+                                 "/Library/Application Support/Vantrel/F"}) {
     fs::create_directories(host(devicePath));
   }
   Class banner = SBBulletinBannerView::class_();
@@ -102,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view picture = rest;
 
   bool system = (flags & 8) != 0;
-  std::string theme = system ? "/Library/Application Support/Vantrel/F"
-                             : "/var/mobile/Library/Vantrel/F";
-  std::string other = system ? "/var/mobile/Library/Vantrel/F"
-                             : "/Library/Application Support/Vantrel/F";
+  std::string theme =
+      system ? "/Library/Application Support/Vantrel/F" : "/var/mobile/Library/Vantrel/F";
+  std::string other =
+      system ? "/var/mobile/Library/Vantrel/F" : "/Library/Application Support/Vantrel/F";
   place(ThemeStore::kSettingsPath, (flags & 1) != 0, settings);
   place(theme + "/Info.plist", (flags & 2) != 0, info);
   place(theme + "/bannerbg@2x.png", (flags & 4) != 0, picture);
@@ -135,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if ((flags & 1) == 0) {
-    Ref<NSDictionary> written = NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
+    Ref<NSDictionary> written =
+        NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
     FUZZ_CHECK(written->isEqual(ThemeStore::defaultSettings().get()),
                "a missing settings file is replaced by the defaults");
   }

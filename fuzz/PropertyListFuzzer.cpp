@@ -2,11 +2,58 @@
 // memory, and what reads writes out as XML that reads back equal.
 #include "FuzzCheck.h"
 
+#include "Foundation/NSArray.h"
+#include "Foundation/NSDate.h"
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSNumber.h"
 #include "Foundation/NSPropertyListSerialization.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+namespace {
+
+// Equal as far as the XML form can tell: a date there holds whole seconds, and a real that is
+// not a number is one whatever its bits.
+bool sameValue(const Ref<NSObject>& a, const Ref<NSObject>& b) {
+  if (auto x = ref_cast<NSNumber>(a), y = ref_cast<NSNumber>(b);
+      x && y && x->isReal() && y->isReal() && std::isnan(x->doubleValue()) &&
+      std::isnan(y->doubleValue())) {
+    return true;
+  }
+  if (auto x = ref_cast<NSDate>(a), y = ref_cast<NSDate>(b); x && y) {
+    return std::fabs(x->timeIntervalSinceReferenceDate() - y->timeIntervalSinceReferenceDate()) <=
+           1.0;
+  }
+  if (auto x = ref_cast<NSArray>(a), y = ref_cast<NSArray>(b); x && y) {
+    if (x->count() != y->count()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < x->count(); ++i) {
+      if (!sameValue(x->objectAtIndex(i), y->objectAtIndex(i))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (auto x = ref_cast<NSDictionary>(a), y = ref_cast<NSDictionary>(b); x && y) {
+    if (x->count() != y->count()) {
+      return false;
+    }
+    for (auto i = x->entries().begin(), j = y->entries().begin(); i != x->entries().end();
+         ++i, ++j) {
+      if (i->first != j->first || !sameValue(i->second, j->second)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return a != nullptr && a->isEqual(b.get());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -29,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   PropertyListResult again = NSPropertyListSerialization::propertyListWithData(*xml);
   FUZZ_CHECK(again.ok(), "the XML written for a value reads back");
-  FUZZ_CHECK(again.value()->isEqual(value.get()), "the value read back equals the one written");
+  FUZZ_CHECK(sameValue(value, again.value()), "the value read back equals the one written");
   return 0;
 }

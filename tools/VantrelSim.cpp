@@ -1,9 +1,9 @@
 #include "VantrelSim.h"
 
+#include "BannerPush.h"
 #include "DeviceInstaller.h"
 #include "DeviceProcess.h"
 #include "DeviceTree.h"
-#include "EventScriptWriter.h"
 #include "PhotoLibrary.h"
 
 #include <cstdio>
@@ -94,17 +94,8 @@ int VantrelSim::push(std::string* error) const {
     return 1;
   }
   const auto& args = _commandLine.arguments();
-  std::string script =
-      EventScriptWriter::line("banner", {args[0], args[1]}) + EventScriptWriter::line("dump");
-  if (const auto& shot = _commandLine.shot()) {
-    script += EventScriptWriter::line("shot", {std::filesystem::absolute(*shot).string()});
-  }
   std::string output;
-  int status = DeviceProcess(*device, DeviceProcess::kSpringBoardPath, "SpringBoard")
-                   .run({"--events", "-"}, script, &output, error);
+  int status = BannerPush::run(*device, args[0], args[1], _commandLine.shot(), &output, error);
   std::fputs(output.c_str(), stdout);
-  if (status == 0 && output.find('{') == std::string::npos) {
-    *error = fmt::format("SpringBoard in {} printed no dump", device->hostPath().string());
-  }
-  return status < 0 ? 1 : status;
+  return status;
 }

@@ -15,14 +15,15 @@ public:
   // Runs the command; the process's exit status. Errors go to standard error as one line.
   int run() const;
 
+  // The staged package and system: <folder of this program>/../stage.
+  static std::filesystem::path stage();
+
 private:
   bool install(std::string* error) const;
   bool erase(std::string* error) const;
   bool addMedia(std::string* error) const;
   bool launch(const char* devicePath, const char* label, std::string* error) const;
   int push(std::string* error) const;
-  // The staged package and system: <folder of this program>/../stage.
-  static std::filesystem::path stage();
 
   const SimCommandLine& _commandLine;
 };

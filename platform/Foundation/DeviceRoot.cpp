@@ -2,6 +2,7 @@
 
 #include "FileDescriptor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -162,27 +163,32 @@ bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, std:
     errno = EFBIG;
     return false;
   }
+  // Room for one byte more than the file measured: a read that leaves room has met the end
+  // (a regular file reads short only there), so one read does. A file that grew since it was
+  // measured is read on, up to the limit.
   std::string out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
+  std::size_t length = 0;
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    out.resize(capacity);
+    ssize_t n = ::read(fd.get(), out.data() + length, capacity - length);
     if (n < 0) {
       if (errno == EINTR) {
         continue;
       }
       return false;
     }
-    if (n == 0) {
-      break;
-    }
-    // The file may have grown since it was measured.
-    if (out.size() + static_cast<std::size_t>(n) > maxSize) {
+    length += static_cast<std::size_t>(n);
+    if (length > maxSize) {
       errno = EFBIG;
       return false;
     }
-    out.append(buffer, static_cast<std::size_t>(n));
+    if (length < capacity) {
+      break;
+    }
+    capacity = length + std::min(maxSize + 1 - length, std::max<std::size_t>(length, 4096));
   }
+  out.resize(length);
   *bytes = std::move(out);
   return true;
 }

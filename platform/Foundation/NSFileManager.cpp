@@ -93,11 +93,15 @@ bool NSFileManager::fileExistsAtPath(const Ref<NSString>& path) const {
 bool NSFileManager::fileExistsAtPathIsDirectory(const Ref<NSString>& path,
                                                 bool* isDirectory) const {
   FileDescriptor fd(DeviceRoot::open(pathText(path), O_PATH));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+  if (!fd.valid()) {
     return false;
   }
+  // The open alone answers whether it exists; the kind costs a stat more.
   if (isDirectory != nullptr) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+      return false;
+    }
     *isDirectory = S_ISDIR(st.st_mode);
   }
   return true;

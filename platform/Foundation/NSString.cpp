@@ -109,9 +109,19 @@ bool NSString::boolValue() const {
 
 namespace {
 
+// One C conversion, however long its result (a wide field or a long string).
+template <class T> std::string printed(const char* format, T value) {
+  int n = std::snprintf(nullptr, 0, format, value);
+  if (n <= 0) {
+    return "";
+  }
+  std::string out(static_cast<std::size_t>(n), '\0');
+  std::snprintf(out.data(), out.size() + 1, format, value);
+  return out;
+}
+
 std::string formatOne(const std::string& spec, char conversion,
                       const NSString::FormatArgument& arg) {
-  char buffer[512];
   std::string c = spec;
   if (conversion == '@') {
     if (const auto* obj = std::get_if<Ref<NSObject>>(&arg)) {
@@ -126,8 +136,7 @@ std::string formatOne(const std::string& spec, char conversion,
     if (const auto* u = std::get_if<unsigned long long>(&arg)) {
       return std::to_string(*u);
     }
-    std::snprintf(buffer, sizeof buffer, "%0.16g", std::get<double>(arg));
-    return buffer;
+    return printed("%0.16g", std::get<double>(arg));
   }
   switch (conversion) {
   case 'd':
@@ -150,8 +159,7 @@ std::string formatOne(const std::string& spec, char conversion,
     if (conversion == 'c') {
       return std::string(1, static_cast<char>(v));
     }
-    std::snprintf(buffer, sizeof buffer, c.c_str(), v);
-    return buffer;
+    return printed(c.c_str(), v);
   }
   case 'f':
   case 'F':
@@ -168,8 +176,7 @@ std::string formatOne(const std::string& spec, char conversion,
       v = static_cast<double>(*u);
     }
     c += conversion;
-    std::snprintf(buffer, sizeof buffer, c.c_str(), v);
-    return buffer;
+    return printed(c.c_str(), v);
   }
   case 's': {
     if (const auto* s = std::get_if<std::string>(&arg)) {
@@ -177,8 +184,7 @@ std::string formatOne(const std::string& spec, char conversion,
       if (spec == "%") {
         return *s;
       }
-      std::snprintf(buffer, sizeof buffer, c.c_str(), s->c_str());
-      return buffer;
+      return printed(c.c_str(), s->c_str());
     }
     return "(null)";
   }

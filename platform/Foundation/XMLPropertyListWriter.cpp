@@ -35,7 +35,9 @@ void appendEscaped(std::string* out, std::string_view text) {
 }
 
 // XML has no way to hold a NUL character, not even as a reference.
-bool storable(std::string_view text) { return text.find('\0') == std::string_view::npos; }
+bool storable(std::string_view text) {
+  return text.find('\0') == std::string_view::npos;
+}
 
 void element(std::string* out, int level, std::string_view tag, std::string_view text) {
   out->append(static_cast<std::size_t>(level), '\t');

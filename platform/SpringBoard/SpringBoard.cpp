@@ -6,6 +6,8 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIWindow.h"
 
+#include <string>
+
 OBJC_CLASS_IMPLEMENTATION(SpringBoard, UIApplication)
 OBJC_APPLICATION_FACTORY(SpringBoard)
 
@@ -26,4 +28,9 @@ void SpringBoard::applicationDidFinishLaunching(UIApplication* /*application*/) 
                                    _bannerController->presentBanner(args[0], args[1]);
                                    return true;
                                  });
+  // The desktop window's button and key B: a theme changed in the app's window shows on the
+  // next banner.
+  UIApplicationAddWindowControl("Post Test Banner", 'b', [this, count = 0]() mutable {
+    _bannerController->presentBanner("Vantrel", "Test banner " + std::to_string(++count));
+  });
 }

@@ -5,7 +5,10 @@
 #include "UIApplicationDelegate.h"
 #include "UIEventScript.h"
 #include "UIWindow.h"
+#include "internal/UISimulatorScreen.h"
+#include "internal/UIWindowModule.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -59,6 +62,13 @@ std::shared_ptr<NSObject> make(const char* name, std::string* error) {
   return object;
 }
 
+// The window's title: the executable's name.
+std::string programName(int argc, char** argv) {
+  std::string path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 bool UIApplicationRegisterFactory(Class cls, UIApplicationFactory factory) {
@@ -76,20 +86,26 @@ std::shared_ptr<NSObject> UIApplicationMakeObject(Class cls) {
 
 OBJC_APPLICATION_FACTORY(UIApplication)
 
+void UIApplicationAddWindowControl(std::string title, char key, std::function<void()> action) {
+  UISimulatorScreen::addControl(std::move(title), key, std::move(action));
+}
+
 int UIApplicationMain(int argc, char** argv, const char* principalClassName,
                       const char* delegateClassName) {
   HostOptions options;
   if (int status = readOptions(argc, argv, &options); status != 0) {
     return status;
   }
-  if (options.window) {
-    std::cerr << "--window: no window is available in this build\n";
-    return 1;
-  }
   std::string error;
   if (options.deviceRoot && !DeviceRoot::setPath(*options.deviceRoot, &error)) {
     std::cerr << "--device-root: " << error << '\n';
     return 2;
+  }
+  // Before anything is launched: without a display, nothing runs.
+  UIWindowModule windowModule;
+  if (options.window && !windowModule.open(&error)) {
+    std::cerr << "--window: " << error << '\n';
+    return 1;
   }
   // A script from a file is read whole before the application starts; its commands are
   // checked once launch has registered the application's own.
@@ -132,9 +148,17 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName,
   }
 
   int status = 0;
-  if (options.events) {
-    status = *options.events == "-" ? UIEventScript::runStreaming(std::cin, std::cout, std::cerr)
-                                    : script.run(std::cout, std::cerr);
+  bool streamed = options.events && *options.events == "-";
+  if (options.events && !streamed) {
+    status = script.run(std::cout, std::cerr);
+  }
+  if (options.window) {
+    // A streamed script runs alongside the window, line by line as it arrives.
+    UISimulatorScreen screen(programName(argc, argv), streamed, status);
+    int windowStatus = windowModule.run(screen);
+    status = std::max(windowStatus, screen.status());
+  } else if (streamed) {
+    status = UIEventScript::runStreaming(std::cin, std::cout, std::cerr);
   }
   std::cout.flush();
   application->setDelegate(nullptr);

@@ -4,12 +4,15 @@
 
 #include "objc/NSObject.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 // Consumes the host options (the application never sees them):
 //   --device-root DIR    the folder that stands for the device's file system
 //   --events FILE|-      the event script to run ("-": standard input, line by line)
-//   --window             show the screen in a window (not available in this build: error)
+//   --window             show the screen in a desktop window, redrawn after every event; the
+//                        script runs first, then the process stays until the window closes
 // principalClassName (nullptr: "UIApplication") must name a UIApplication and
 // delegateClassName a UIApplicationDelegate, each registered with OBJC_APPLICATION_FACTORY;
 // the same name gives one object that is both. Sends applicationDidFinishLaunching, then
@@ -17,6 +20,10 @@
 // first that could not, 2 for a usage error.
 int UIApplicationMain(int argc, char** argv, const char* principalClassName,
                       const char* delegateClassName);
+
+// Adds a button below the screen of --window, with a key (a letter) of its own, that runs the
+// action (SpringBoard's "post a test banner"). Without --window nothing shows it.
+void UIApplicationAddWindowControl(std::string title, char key, std::function<void()> action);
 
 using UIApplicationFactory = std::shared_ptr<NSObject> (*)();
 // Registers how UIApplicationMain makes an object of a runtime class (plain constructor).

@@ -133,7 +133,8 @@ bool UIEventScript::check(const Command& command, std::string* error) {
                          : maxArgs < 0      ? "at least " + std::to_string(minArgs)
                                        : std::to_string(minArgs) + " to " + std::to_string(maxArgs);
     return fail(error, command.name + " takes " + wanted + " argument" +
-                           (minArgs == 1 && maxArgs <= 1 ? "" : "s") + ", not " + std::to_string(count));
+                           (minArgs == 1 && maxArgs <= 1 ? "" : "s") + ", not " +
+                           std::to_string(count));
   }
   return UIEventCommands::find(command.name) == nullptr ||
          UIEventCommands::checkArguments(command, error);
@@ -214,18 +215,31 @@ int UIEventScript::runStreaming(std::istream& in, std::ostream& out, std::ostrea
     window->layoutIfNeeded();
   }
   std::string text;
+  int status = 0;
   for (int line = 1; std::getline(in, text); ++line) {
-    Command command;
-    std::string reason;
-    if (!parseLine(text, line, &command, &reason) ||
-        (!command.name.empty() && (!check(command, &reason) || !execute(command, out, &reason)))) {
-      UIEventCommands::endScript();
-      out.flush();
-      err << located(line, reason) << std::endl;
-      return 1;
+    if (!runLine(text, line, out, err)) {
+      status = 1;
+      break;
     }
   }
+  endStreaming(out);
+  return status;
+}
+
+bool UIEventScript::runLine(const std::string& text, int line, std::ostream& out,
+                            std::ostream& err) {
+  Command command;
+  std::string reason;
+  if (!parseLine(text, line, &command, &reason) ||
+      (!command.name.empty() && (!check(command, &reason) || !execute(command, out, &reason)))) {
+    out.flush();
+    err << located(line, reason) << std::endl;
+    return false;
+  }
+  return true;
+}
+
+void UIEventScript::endStreaming(std::ostream& out) {
   UIEventCommands::endScript();
   out.flush();
-  return 0;
 }

@@ -33,6 +33,11 @@ public:
   int run(std::ostream& out, std::ostream& err) const;
   // Reads, checks and runs one line at a time as lines arrive (standard input).
   static int runStreaming(std::istream& in, std::ostream& out, std::ostream& err);
+  // One step of a streamed script: parses, checks and runs the line; false with
+  // "events:LINE: what" written to err when it could not.
+  static bool runLine(const std::string& text, int line, std::ostream& out, std::ostream& err);
+  // The streamed script is over: a finger still down is lifted off as a cancelled touch.
+  static void endStreaming(std::ostream& out);
 
   // Parses one line: false with a reason (no "events:" prefix) when it is malformed. A blank
   // or comment line gives a command with an empty name.

@@ -27,7 +27,7 @@ const char* const UIImagePickerControllerEditedImage = "UIImagePickerControllerE
 namespace {
 
 constexpr const char* kLibrary = "/var/mobile/Media/DCIM";
-constexpr CGFloat kBarHeight = 44, kRowHeight = 44;
+constexpr CGFloat kBarHeight = UIImagePickerView::kBarHeight;
 
 bool isPhotoName(const std::string& name) {
   auto dot = name.rfind('.');
@@ -128,26 +128,20 @@ void UIImagePickerController::loadView() {
   listPhotos();
   auto view = std::make_shared<UIImagePickerView>(CGRectMake(0, 20, 320, 460), this);
   view->setBackgroundColor(UIColor::whiteColor());
+  for (std::size_t i = 0; i < _photos.size(); ++i) {
+    auto photo = UIButton::buttonWithType(UIButtonTypeCustom);
+    photo->setTitleForState(fileNameOf(_photos[i]), UIControlStateNormal);
+    photo->setTag(static_cast<int>(i));
+    photo->addTargetActionForControlEvents(this, sel_registerName("photoTapped:"),
+                                           UIControlEventTouchUpInside);
+    view->addPhotoButton(photo);
+  }
   CGFloat width = view->frame().size.width;
   auto bar = std::make_shared<UIView>(CGRectMake(0, 0, width, kBarHeight));
   bar->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1));
   bar->addSubview(makeTitle("Photos", width));
   bar->addSubview(makeBarButton("Cancel", CGRectMake(width - 75, 7, 67, 30), this, "cancelTapped"));
   view->addSubview(bar);
-  CGFloat y = kBarHeight;
-  for (std::size_t i = 0; i < _photos.size(); ++i) {
-    auto row = UIButton::buttonWithType(UIButtonTypeCustom);
-    row->setFrame(CGRectMake(0, y, width, kRowHeight));
-    row->setTitleForState(fileNameOf(_photos[i]), UIControlStateNormal);
-    row->setTitleColor(UIColor::blackColor());
-    row->setBackgroundColor(i % 2 == 0 ? UIColor::whiteColor()
-                                       : UIColor::colorWithWhiteAlpha(0.94, 1));
-    row->setTag(static_cast<int>(i));
-    row->addTargetActionForControlEvents(this, sel_registerName("photoTapped:"),
-                                         UIControlEventTouchUpInside);
-    view->addSubview(row);
-    y += kRowHeight;
-  }
   setView(view);
 }
 
@@ -184,8 +178,12 @@ void UIImagePickerController::showEditStep() {
   _editStep = std::make_shared<UIView>(bounds);
   _editStep->setBackgroundColor(UIColor::blackColor());
   CGFloat side = bounds.size.width;
+  // Scaled, not stretched, to fill the square in the middle: what is inside it is the crop.
+  CGSize size = _chosen->size();
+  CGFloat scale = side / std::max<CGFloat>(1e-6, std::min(size.width, size.height));
+  CGFloat w = size.width * scale, h = size.height * scale;
   auto picture =
-      std::make_shared<UIImageView>(CGRectMake(0, (bounds.size.height - side) / 2, side, side));
+      std::make_shared<UIImageView>(CGRectMake((side - w) / 2, (bounds.size.height - h) / 2, w, h));
   picture->setImage(_chosen);
   _editStep->addSubview(picture);
   auto bar = std::make_shared<UIView>(

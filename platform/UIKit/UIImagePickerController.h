@@ -1,6 +1,7 @@
 // Lets the user choose a photo of the library (/var/mobile/Media/DCIM/<folder>/<file>) and, when
-// editing is allowed, move and scale it. Presented modally; shows its photos as buttons named
-// by file name; a photo that does not decode shows an alert and the picker stays open.
+// editing is allowed, move and scale it. Presented modally; shows its photos as a grid of
+// thumbnail buttons titled by file name; a photo that does not decode shows an alert and the picker
+// stays open.
 #pragma once
 
 #include "UIKit/UIViewController.h"

@@ -249,6 +249,7 @@ TEST(PropertyListRead, DistinctFailures) {
       {"openstep double comma", "( a,, b )", kMalformed},
       {"openstep bad typed", "<*Ix>", kMalformed},
       {"openstep bad bool", "<*BT>", kMalformed},
+      {"openstep NUL is no word", std::string("\0//", 3), kMalformed},
       // Every child's failure reaches the top, whatever encloses it.
       {"xml too deep", nestedXML(100000), kTooDeep},
       {"openstep too deep", nestedOpenStep(100000), kTooDeep},

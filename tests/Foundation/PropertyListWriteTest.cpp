@@ -179,6 +179,9 @@ TEST(PropertyListWrite, RefusesWhatIsNoPropertyListAndKeepsTheOldFile) {
       {"an object of no property-list class", dict({{"a", std::make_shared<NSObject>()}})},
       {"nil inside an array", dict({{"a", NSArray::arrayWithObjects({str("x"), nullptr})}})},
       {"nested too deep", dict({{"a", deep}})},
+      // XML cannot hold a NUL; writing it would give a file that reads as nothing.
+      {"NUL in a string", dict({{"a", NSString::stringWithUTF8String(std::string("a\0b", 3))}})},
+      {"NUL in a key", dict({{std::string("a\0b", 3), str("x")}})},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.dictionary->writeToFileAtomically(path, true)) << c.name;

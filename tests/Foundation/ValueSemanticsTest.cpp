@@ -115,6 +115,10 @@ TEST(ValueSemantics, StringWithFormatMixesConversions) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.made->string(), c.text);
   }
+  // Results longer than any fixed buffer come out whole.
+  const std::string longText(1000, 'x');
+  EXPECT_EQ(NSString::stringWithFormat("%5s|%600d", longText, 7)->string(),
+            longText + "|" + std::string(599, ' ') + "7");
 }
 
 TEST(ValueSemantics, MessagesToNilGiveNothing) {

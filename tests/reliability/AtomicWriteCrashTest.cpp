@@ -41,7 +41,9 @@ struct Case {
   // Writes version 0 or 1 of the file through the platform; true when it reports success.
   std::function<bool(int version)> write;
 };
-void PrintTo(const Case& c, std::ostream* out) { *out << c.devicePath; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.devicePath;
+}
 
 bool writeSettings(int version) {
   auto settings = std::make_shared<NSDictionary>(NSDictionary::Entries{
@@ -53,9 +55,9 @@ bool writeSettings(int version) {
 bool writeInfo(int version) {
   NSDictionary::Entries entries;
   float value = version == 0 ? 0.25f : 0.75f;
-  for (const char* key : {ThemeStore::kTitleColorR, ThemeStore::kTitleColorG,
-                          ThemeStore::kTitleColorB, ThemeStore::kMessageColorR,
-                          ThemeStore::kMessageColorG, ThemeStore::kMessageColorB}) {
+  for (const char* key :
+       {ThemeStore::kTitleColorR, ThemeStore::kTitleColorG, ThemeStore::kTitleColorB,
+        ThemeStore::kMessageColorR, ThemeStore::kMessageColorG, ThemeStore::kMessageColorB}) {
     entries[key] = NSNumber::numberWithFloat(value);
   }
   entries[ThemeStore::kRemovable] = NSNumber::numberWithFloat(1.0f);
@@ -66,9 +68,8 @@ bool writeInfo(int version) {
 
 // Large enough that the write itself takes a while, so the kills land inside it.
 const Ref<NSData>& picture(int version) {
-  static const Ref<NSData> pictures[2] = {
-      NSData::dataWithBytes(std::string(512u << 10, 'o')),
-      NSData::dataWithBytes(std::string(512u << 10, 'n'))};
+  static const Ref<NSData> pictures[2] = {NSData::dataWithBytes(std::string(512u << 10, 'o')),
+                                          NSData::dataWithBytes(std::string(512u << 10, 'n'))};
   return pictures[version];
 }
 
@@ -171,12 +172,11 @@ TEST_P(AtomicWriteCrash, KilledWriterLeavesOldOrNewFile) {
   RecordProperty("leftovers", leftovers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AtomicWriteCrash,
-                         testing::Values(Case{"settings", ThemeStore::kSettingsPath, writeSettings},
-                                         Case{"info", std::string(kTheme) + "/Info.plist",
-                                              writeInfo},
-                                         Case{"picture", std::string(kTheme) + "/bannerbg@2x.png",
-                                              writePicture}),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, AtomicWriteCrash,
+    testing::Values(Case{"settings", ThemeStore::kSettingsPath, writeSettings},
+                    Case{"info", std::string(kTheme) + "/Info.plist", writeInfo},
+                    Case{"picture", std::string(kTheme) + "/bannerbg@2x.png", writePicture}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace

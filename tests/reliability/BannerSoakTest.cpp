@@ -17,8 +17,8 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <csignal>
-#include <iostream>
 #include <dlfcn.h>
+#include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,14 +31,14 @@ namespace root = test_device_root;
 constexpr int kLayouts = 100000;
 
 Ref<NSDictionary> settings(const char* theme, const char* system) {
-  return std::make_shared<NSDictionary>(NSDictionary::Entries{
-      {ThemeStore::kCurrentThemeKey, theme}, {ThemeStore::kSystemKey, system}});
+  return std::make_shared<NSDictionary>(NSDictionary::Entries{{ThemeStore::kCurrentThemeKey, theme},
+                                                              {ThemeStore::kSystemKey, system}});
 }
 
 Ref<NSDictionary> theme(float value) {
   NSDictionary::Entries entries;
-  for (const char* key : {ThemeStore::kTitleColorR, ThemeStore::kMessageColorG,
-                          ThemeStore::kBackgroundColorB}) {
+  for (const char* key :
+       {ThemeStore::kTitleColorR, ThemeStore::kMessageColorG, ThemeStore::kBackgroundColorB}) {
     entries[key] = NSNumber::numberWithFloat(value);
   }
   return std::make_shared<NSDictionary>(entries);
@@ -46,28 +46,36 @@ Ref<NSDictionary> theme(float value) {
 
 // The other process: the app rewriting what the banner reads, in every shape it may take.
 [[noreturn]] void rewriteForever() {
-  std::vector<std::string> pictures = {
-      fixtures::png(8, 4, fixtures::gradient(8, 4, false)), fixtures::jpeg(6, 6),
-      fixtures::pngClaiming(100000, 100000), fixtures::pngBomb(2048, 2048), "\x89PNG\r\n",
-      ""};
+  std::vector<std::string> pictures = {fixtures::png(8, 4, fixtures::gradient(8, 4, false)),
+                                       fixtures::jpeg(6, 6),
+                                       fixtures::pngClaiming(100000, 100000),
+                                       fixtures::pngBomb(2048, 2048),
+                                       "\x89PNG\r\n",
+                                       ""};
   const std::string user = std::string(ThemeStore::kUserThemeDirectory) + "/Soak";
   const std::string system = "/Library/Application Support/Vantrel/Aqua Shine";
   for (unsigned i = 0;; ++i) {
     switch (i % 6) {
-    case 0: settings("Soak", "NO")->writeToFileAtomically(ThemeStore::kSettingsPath, true); break;
-    case 1: settings("Aqua Shine", "YES")->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+    case 0:
+      settings("Soak", "NO")->writeToFileAtomically(ThemeStore::kSettingsPath, true);
       break;
-    case 2: theme(static_cast<float>(i % 100) / 100)->writeToFileAtomically(user + "/Info.plist",
-                                                                            true);
+    case 1:
+      settings("Aqua Shine", "YES")->writeToFileAtomically(ThemeStore::kSettingsPath, true);
       break;
-    case 3: NSData::dataWithBytes(i % 12 < 6 ? "<plist><dict><key>" : "{ TitleColorR = (")
-                ->writeToFileAtomically(user + "/Info.plist", true);
+    case 2:
+      theme(static_cast<float>(i % 100) / 100)->writeToFileAtomically(user + "/Info.plist", true);
       break;
-    case 4: NSData::dataWithBytes(pictures[i / 6 % pictures.size()])
-                ->writeToFileAtomically(user + "/bannerbg@2x.png", true);
+    case 3:
+      NSData::dataWithBytes(i % 12 < 6 ? "<plist><dict><key>" : "{ TitleColorR = (")
+          ->writeToFileAtomically(user + "/Info.plist", true);
       break;
-    case 5: NSData::dataWithBytes(pictures[i / 6 % 2])
-                ->writeToFileAtomically(system + "/bannerbg@2x.png", true);
+    case 4:
+      NSData::dataWithBytes(pictures[i / 6 % pictures.size()])
+          ->writeToFileAtomically(user + "/bannerbg@2x.png", true);
+      break;
+    case 5:
+      NSData::dataWithBytes(pictures[i / 6 % 2])
+          ->writeToFileAtomically(system + "/bannerbg@2x.png", true);
       break;
     }
     if (i % 600 == 599) {

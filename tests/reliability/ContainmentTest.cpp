@@ -28,7 +28,9 @@ namespace root = test_device_root;
 
 const std::string kThemes = ThemeStore::kUserThemeDirectory;
 
-std::string sentinel() { return root::host() + "-sentinel"; }
+std::string sentinel() {
+  return root::host() + "-sentinel";
+}
 
 // Every entry below a folder: its kind and its bytes or link target.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
@@ -95,7 +97,9 @@ struct LinkCase {
   const char* name;
   std::string target;
 };
-void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name << " -> " << c.target; }
+void PrintTo(const LinkCase& c, std::ostream* out) {
+  *out << c.name << " -> " << c.target;
+}
 
 std::vector<LinkCase> linkCases() {
   std::string climb;
@@ -152,8 +156,8 @@ TEST_P(LinkedTheme, WritesStayInsideTheRoot) {
   ThemeStore::defaultSettings()->writeToFileAtomically(kThemes + "/evil/Theme/Info.plist", true);
   files()->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(kThemes + "/evil", false,
                                                                            nullptr, nullptr);
-  files()->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
-      kThemes + "/evil/sub", true, nullptr, nullptr);
+  files()->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(kThemes + "/evil/sub",
+                                                                           true, nullptr, nullptr);
   EXPECT_EQ("file:the device's own", snapshot(root::host())["etc/passwd"]);
 }
 

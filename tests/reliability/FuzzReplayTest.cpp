@@ -65,8 +65,8 @@ TEST_P(FuzzReplay, InputIsHandled) {
   ASSERT_TRUE(in) << GetParam();
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // A failing property aborts the process; reaching the end is the pass.
-  EXPECT_EQ(0, LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size()));
+  EXPECT_EQ(
+      0, LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, testing::ValuesIn(inputs()), testName);

@@ -1,0 +1,92 @@
+#include "BannerPass.h"
+
+#include "BenchDevice.h"
+#include "SpringBoard/SBBulletinBannerView.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "shared/ThemeStore.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace banner_pass {
+
+namespace {
+
+struct FloorPaths {
+  std::string settings, info, picture;
+};
+
+const FloorPaths& floorPaths() {
+  static const FloorPaths paths{
+      bench_device::hostPath(ThemeStore::kSettingsPath),
+      bench_device::hostPath(fmt::format("/Library/Application Support/Vantrel/{}/Info.plist",
+                                         ThemeStore::kDefaultTheme)),
+      bench_device::hostPath(fmt::format(
+          "/Library/Application Support/Vantrel/{}/bannerbg@2x.png", ThemeStore::kDefaultTheme)),
+  };
+  return paths;
+}
+
+std::string readWhole(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  ssize_t n = ::read(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  if (n != st.st_size) {
+    throw std::runtime_error("short read of " + path);
+  }
+  return bytes;
+}
+
+std::size_t parse(const std::string& xml) {
+  pugi::xml_document document;
+  if (!document.load_buffer(xml.data(), xml.size())) {
+    throw std::runtime_error("the floor's plist does not parse");
+  }
+  return static_cast<std::size_t>(document.document_element().first_child().type());
+}
+
+} // namespace
+
+std::shared_ptr<SBBulletinBannerView> makeBanner() {
+  bench_device::host();
+  static void* extension = dlopen(VANTREL_DYLIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (extension == nullptr) {
+    throw std::runtime_error(std::string("cannot load Vantrel.dylib: ") + dlerror());
+  }
+  return std::make_shared<SBBulletinBannerView>("Mail", "You have new mail");
+}
+
+bool painted(const SBBulletinBannerView& banner) {
+  const auto& background = banner.backgroundImageView();
+  const auto& colour = background->backgroundColor();
+  return background->image() != nullptr && background->frame().size.height == 500 &&
+         colour != nullptr && colour->blue() > 0.5 && banner.titleLabel()->textColor() != nullptr;
+}
+
+void layoutPass(SBBulletinBannerView& banner) {
+  banner.layoutSubviews();
+}
+
+std::size_t floorPass() {
+  const FloorPaths& paths = floorPaths();
+  std::string settings = readWhole(paths.settings);
+  std::string info = readWhole(paths.info);
+  std::string picture = readWhole(paths.picture);
+  return parse(settings) + parse(info) + picture.size();
+}
+
+} // namespace banner_pass

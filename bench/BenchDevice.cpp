@@ -1,0 +1,116 @@
+#include "BenchDevice.h"
+
+#include "Foundation/DeviceRoot.h"
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSNumber.h"
+#include "Foundation/NSPropertyListSerialization.h"
+#include "shared/ThemeStore.h"
+
+#include <fmt/core.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace bench_device {
+
+namespace {
+
+const std::string kUserDir = ThemeStore::kUserThemeDirectory;
+
+void fail(const std::string& what) {
+  throw std::runtime_error(what);
+}
+
+// The Info.plist the app writes for a theme it made.
+std::string userThemeInfo() {
+  NSDictionary::Entries entries;
+  for (const char* key : {ThemeStore::kTitleColorR, ThemeStore::kTitleColorG,
+                          ThemeStore::kTitleColorB, ThemeStore::kMessageColorR,
+                          ThemeStore::kMessageColorG, ThemeStore::kMessageColorB}) {
+    entries.emplace(key, NSNumber::numberWithFloat(0.5f));
+  }
+  entries.emplace(ThemeStore::kRemovable, NSNumber::numberWithFloat(1.0f));
+  entries.emplace(ThemeStore::kCreatedUsingApp, "YES"_ns);
+  return *NSPropertyListSerialization::dataWithPropertyList(
+      std::make_shared<NSDictionary>(std::move(entries)));
+}
+
+// Plain writes: a hundred thousand flushed files would take minutes to make.
+void writeThemes(const std::string& hostDir, int count) {
+  fs::create_directories(hostDir);
+  const std::string info = userThemeInfo();
+  int dir = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    fail("cannot open " + hostDir);
+  }
+  for (int i = 0; i < count; ++i) {
+    std::string name = fmt::format("Theme {:06}", i);
+    if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST) {
+      fail("cannot make " + name);
+    }
+    std::string file = name + "/" + ThemeStore::kInfoFileName;
+    int fd = ::openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, info.data(), info.size()) != static_cast<ssize_t>(info.size())) {
+      fail("cannot write " + file);
+    }
+    ::close(fd);
+  }
+  ::close(dir);
+}
+
+} // namespace
+
+const std::string& host() {
+  static const std::string root = [] {
+    std::string pattern = (fs::temp_directory_path() / "vantrel-bench-root-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      fail("mkdtemp failed");
+    }
+    std::string error;
+    if (!DeviceRoot::setPath(pattern, &error)) {
+      fail(error);
+    }
+    std::atexit([] { fs::remove_all(DeviceRoot::hostPath()); });
+    const std::string& hostRoot = DeviceRoot::hostPath();
+    fs::path system = hostRoot + ThemeStore::kSystemThemeDirectory;
+    fs::create_directories(system);
+    fs::copy(fs::path(VANTREL_SOURCE_DIR) / "themes", system, fs::copy_options::recursive);
+    fs::remove(system / "CMakeLists.txt");
+    fs::create_directories(fs::path(hostRoot + ThemeStore::kSettingsPath).parent_path());
+    if (!ThemeStore::defaultSettings()->writeToFileAtomically(ThemeStore::kSettingsPath, true)) {
+      fail("cannot write the settings file");
+    }
+    return hostRoot;
+  }();
+  return root;
+}
+
+std::string hostPath(const std::string& devicePath) {
+  return host() + devicePath;
+}
+
+void useUserThemes(int count) {
+  static int current = -1;
+  if (count == current) {
+    return;
+  }
+  const std::string live = hostPath(kUserDir);
+  auto aside = [&](int n) { return fmt::format("{}.{}", live, n); };
+  if (current >= 0) {
+    fs::rename(live, aside(current));
+  }
+  if (!fs::exists(aside(count))) {
+    writeThemes(aside(count), count);
+  }
+  fs::rename(aside(count), live);
+  current = count;
+}
+
+} // namespace bench_device
