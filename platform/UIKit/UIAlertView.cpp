@@ -8,12 +8,54 @@
 #include "UITextField.h"
 #include "UIWindow.h"
 
+#include <algorithm>
+#include <string_view>
+
 OBJC_CLASS_IMPLEMENTATION(UIAlertView, UIView)
 OBJC_LAYOUT_METHOD(UIAlertView)
 OBJC_METHOD(UIAlertView, "buttonTapped:", buttonTapped)
 
 namespace {
+
 constexpr CGFloat kWidth = 284, kInset = 12, kLine = 24, kFieldHeight = 29, kButtonHeight = 43;
+constexpr CGFloat kMessageFontSize = 15;
+// The screen's font (DejaVu Sans) averages under half an em a character in running text:
+// counting half an em never takes a message that wraps for one that fits.
+constexpr CGFloat kAverageAdvance = 0.5;
+// Enough for any message of the system's; the alert with them still fits on the screen.
+constexpr int kMostMessageLines = 6;
+
+CGFloat estimatedWidth(std::string_view text) {
+  // UTF-8 continuation bytes are no characters of their own.
+  auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  return static_cast<CGFloat>(characters) * kMessageFontSize * kAverageAdvance;
+}
+
+// How many lines the text takes at the width, breaking between words.
+int lineCount(const std::string& text, CGFloat width) {
+  int lines = 1;
+  CGFloat line = 0, space = estimatedWidth(" ");
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = std::min(text.find(' ', start), text.size());
+    CGFloat word = estimatedWidth(std::string_view(text).substr(start, end - start));
+    if (line > 0 && line + space + word > width) {
+      ++lines;
+      line = 0;
+    }
+    line += (line > 0 ? space : 0) + word;
+    // A word wider than the line breaks inside itself.
+    while (line > width) {
+      ++lines;
+      line -= width;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
 } // namespace
 
 UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDelegate* delegate,
@@ -36,7 +78,7 @@ UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDele
   _titleLabel->setText(_title);
   _titleLabel->setBold(true);
   _messageLabel->setText(_message);
-  _messageLabel->setFontSize(15);
+  _messageLabel->setFontSize(kMessageFontSize);
   addSubview(_titleLabel);
   addSubview(_messageLabel);
   for (std::size_t i = 0; i < _buttonTitles.size(); ++i) {
@@ -112,8 +154,12 @@ void UIAlertView::layoutSubviewsImplementation() {
   CGFloat y = kInset;
   _titleLabel->setFrame(CGRectMake(kInset, y, inner, kLine));
   y += kLine;
-  _messageLabel->setFrame(CGRectMake(kInset, y, inner, _message.empty() ? 0 : kLine));
-  y += _message.empty() ? 4 : kLine + 4;
+  // A message too long for one line gets the lines it needs, up to a few (the label wraps when
+  // it has the room).
+  CGFloat messageHeight =
+      _message.empty() ? 0 : kLine * std::min(lineCount(_message, inner), kMostMessageLines);
+  _messageLabel->setFrame(CGRectMake(kInset, y, inner, messageHeight));
+  y += messageHeight + 4;
   if (_textField) {
     _textField->setFrame(CGRectMake(kInset, y, inner, kFieldHeight));
     y += kFieldHeight + 8;

@@ -1,5 +1,7 @@
 #include "BannerContrast.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {

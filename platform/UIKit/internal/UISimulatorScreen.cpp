@@ -45,7 +45,7 @@ std::shared_ptr<UIView> makeStrip() {
   auto strip = std::make_shared<UIView>(
       CGRectMake(0, 0, screen.size.width, UISimulatorScreen::kStripHeight));
   strip->setBackgroundColor(UIColor::colorWithWhiteAlpha(0.15, 1));
-  const CGFloat width = 150, gap = 4;
+  const CGFloat width = 200, gap = 4;
   for (std::size_t i = 0; i < controls().size(); ++i) {
     const Control& control = controls()[i];
     auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
