@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -65,27 +66,42 @@ void writeThemes(const std::string& hostDir, int count) {
   ::close(dir);
 }
 
+void putAside() {
+  useUserThemes(-1);
+}
+
 } // namespace
 
 const std::string& host() {
   static const std::string root = [] {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-bench-root-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      fail("mkdtemp failed");
+    std::string folder;
+    if (const char* kept = std::getenv("VANTREL_BENCH_DEVICE"); kept != nullptr && *kept != 0) {
+      folder = kept;
+      fs::create_directories(folder);
+    } else {
+      folder = (fs::temp_directory_path() / "vantrel-bench-root-XXXXXX").string();
+      if (mkdtemp(folder.data()) == nullptr) {
+        fail("mkdtemp failed");
+      }
+      std::atexit([] { fs::remove_all(DeviceRoot::hostPath()); });
     }
     std::string error;
-    if (!DeviceRoot::setPath(pattern, &error)) {
+    if (!DeviceRoot::setPath(folder, &error)) {
       fail(error);
     }
-    std::atexit([] { fs::remove_all(DeviceRoot::hostPath()); });
     const std::string& hostRoot = DeviceRoot::hostPath();
     fs::path system = hostRoot + ThemeStore::kSystemThemeDirectory;
+    fs::remove_all(system);
     fs::create_directories(system);
     fs::copy(fs::path(VANTREL_SOURCE_DIR) / "themes", system, fs::copy_options::recursive);
     fs::remove(system / "CMakeLists.txt");
     fs::create_directories(fs::path(hostRoot + ThemeStore::kSettingsPath).parent_path());
     if (!ThemeStore::defaultSettings()->writeToFileAtomically(ThemeStore::kSettingsPath, true)) {
       fail("cannot write the settings file");
+    }
+    // A run that did not end well may have left a set in place.
+    if (fs::exists(hostRoot + kUserDir)) {
+      fs::remove_all(hostRoot + kUserDir);
     }
     return hostRoot;
   }();
@@ -103,11 +119,21 @@ void useUserThemes(int count) {
   }
   const std::string live = hostPath(kUserDir);
   auto aside = [&](int n) { return fmt::format("{}.{}", live, n); };
+  // Marks a set whose making finished.
+  auto made = [&](int n) { return fmt::format("{}.{}.made", live, n); };
+  static const bool putAsideAtExit = std::atexit(putAside) == 0;
+  (void)putAsideAtExit;
   if (current >= 0) {
     fs::rename(live, aside(current));
   }
-  if (!fs::exists(aside(count))) {
+  current = -1;
+  if (count < 0) {
+    return;
+  }
+  if (!fs::exists(made(count))) {
+    fs::remove_all(aside(count));
     writeThemes(aside(count), count);
+    std::ofstream(made(count)) << count << "\n";
   }
   fs::rename(aside(count), live);
   current = count;

@@ -1,6 +1,8 @@
-// The device root of the benchmark process: a temporary folder laid out like a device with
-// the package's system themes installed, the settings file naming "Aqua Shine" and a user
-// theme directory whose size a benchmark picks. Removed when the process ends.
+// The device root of the benchmark process: a folder laid out like a device with the package's
+// system themes installed, the settings file naming "Aqua Shine" and a user theme directory
+// whose size a benchmark picks. The folder named by VANTREL_BENCH_DEVICE is kept, so that the
+// next run finds its hundred thousand themes made; without it, a temporary folder is used and
+// removed when the process ends.
 #pragma once
 
 #include <string>
@@ -11,7 +13,8 @@ namespace bench_device {
 const std::string& host();
 std::string hostPath(const std::string& devicePath);
 // Makes the user theme directory hold `count` themes made in the app ("Theme 000000", ...).
-// Each size is written once and put aside while another is in place.
+// Each size is written once and put aside while another is in place; the one in place when the
+// process ends is put aside too. A count below 0 leaves none in place.
 void useUserThemes(int count);
 
 } // namespace bench_device

@@ -58,6 +58,12 @@ std::string typeName(const Ref<NSObject>& value) {
   return class_getName(object_getClass(const_cast<NSObject*>(value.get())));
 }
 
+// A real number as a property list shows it: "1.0", not "1".
+std::string number(float value) {
+  std::string text = fmt::format("{}", value);
+  return text.find_first_of(".eni") == std::string::npos ? text + ".0" : text;
+}
+
 // Whether the whole string, white space aside, is one decimal number.
 bool isWholeNumber(const std::string& text) {
   std::string_view rest = text;
@@ -87,18 +93,18 @@ public:
       if (!isWholeNumber(text)) {
         add(Severity::Error, fmt::format("{} is the string \"{}\", which reads as {}: store a "
                                          "<real> from 0.0 to 1.0",
-                                         key, text, read));
+                                         key, text, number(read)));
         return;
       }
       add(Severity::Warning,
           fmt::format("{} is the string \"{}\": it reads as {}, but store a <real>", key, text,
-                      read));
+                      number(read)));
     } else if (type == "integer" || type == "boolean") {
       add(Severity::Warning, fmt::format("{} is {} {}: it reads as {}, but store a <real>", key,
-                                         type == "integer" ? "an" : "a", type, read));
+                                         type == "integer" ? "an" : "a", type, number(read)));
     } else if (type != "real") {
       add(Severity::Error,
-          fmt::format("{} is {} <{}>, which reads as 0: store a <real> from 0.0 to 1.0", key,
+          fmt::format("{} is {} <{}>, which reads as 0.0: store a <real> from 0.0 to 1.0", key,
                       std::string_view("aeiou").find(type[0]) != std::string_view::npos ? "an"
                                                                                         : "a",
                       type));
@@ -106,7 +112,7 @@ public:
     }
     if (!(read >= 0.0f && read <= 1.0f)) {
       add(Severity::Error, fmt::format("{} is {}, outside 0.0 to 1.0: the colour takes {}", key,
-                                       read, std::clamp(read, 0.0f, 1.0f)));
+                                       number(read), number(std::clamp(read, 0.0f, 1.0f))));
     }
   }
 

@@ -72,7 +72,7 @@ std::string_view plistFormat(std::string_view bytes) {
   bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of(" \t\r\n")));
   return bytes.starts_with("<?") || bytes.starts_with("<!") || bytes.starts_with("<plist")
              ? "XML"
-             : "OpenStep";
+             : "OpenStep text";
 }
 
 std::string colourText(BannerContrast::Colour c) {
@@ -235,7 +235,7 @@ Ref<NSDictionary> ThemeLinter::readInfo(std::vector<ThemeFinding>* findings) con
     findings->push_back({file, Severity::Warning,
                          "a binary property list: the platform reads it, but the app writes "
                          "XML, which people can read and review (plutil -convert xml1)"});
-  } else if (format == "OpenStep") {
+  } else if (format == "OpenStep text") {
     findings->push_back({file, Severity::Warning,
                          "an old OpenStep text property list: the platform reads it, but its "
                          "plain values are strings; write XML as the app does"});

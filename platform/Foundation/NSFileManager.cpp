@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -29,8 +31,8 @@ bool fail(Ref<NSError>* error, int code, const std::string& path) {
   return false;
 }
 
-// The names in an open folder, "." and ".." left out; false with errno.
-bool readNames(int folder, std::vector<std::string>* names) {
+// Calls take(name) for each name in an open folder, "." and ".." left out; false with errno.
+template <class Take> bool forEachName(int folder, Take take) {
   int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
   DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
   if (dir == nullptr) {
@@ -43,13 +45,78 @@ bool readNames(int folder, std::vector<std::string>* names) {
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") {
-      names->emplace_back(name);
+      take(name);
     }
   }
   int saved = errno;
   ::closedir(dir);
   errno = saved;
   return saved == 0;
+}
+
+bool readNames(int folder, std::vector<std::string>* names) {
+  return forEachName(folder, [&](std::string_view name) { names->emplace_back(name); });
+}
+
+// A name being sorted: its first sixteen bytes as two big-endian numbers, zero-padded (a name
+// holds no NUL), so that most comparisons look at these alone, not at the name in the buffer.
+// Sorting a folder of a hundred thousand names is mostly comparing them.
+struct SortRecord {
+  std::uint64_t high, low;
+  std::uint32_t offset, length;
+};
+
+std::uint64_t bigEndianBytes(std::string_view name, std::size_t at) {
+  std::uint64_t value = 0;
+  for (std::size_t i = at; i < at + 8; ++i) {
+    value = value << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  }
+  return value;
+}
+
+// Calls take(name) for a folder's names in byte-wise order (std::string's); false with errno.
+template <class Take> bool forEachSortedName(int folder, Take take) {
+  std::string buffer;
+  std::vector<SortRecord> records;
+  bool listed = forEachName(folder, [&](std::string_view name) {
+    records.push_back({bigEndianBytes(name, 0), bigEndianBytes(name, 8),
+                       static_cast<std::uint32_t>(buffer.size()),
+                       static_cast<std::uint32_t>(name.size())});
+    buffer.append(name);
+  });
+  if (!listed) {
+    return false;
+  }
+  auto tail = [&](const SortRecord& record) {
+    return std::string_view(buffer)
+        .substr(record.offset, record.length)
+        .substr(std::min<std::uint32_t>(16, record.length));
+  };
+  std::sort(records.begin(), records.end(), [&](const SortRecord& a, const SortRecord& b) {
+    if (a.high != b.high) {
+      return a.high < b.high;
+    }
+    if (a.low != b.low) {
+      return a.low < b.low;
+    }
+    // The first sixteen bytes are the same (a shorter name is all of them).
+    return tail(a) < tail(b);
+  });
+  // A short name is whole in its record: the buffer, in another order, is read only for the
+  // long ones.
+  char head[16];
+  for (const SortRecord& record : records) {
+    if (record.length > sizeof head) {
+      take(std::string_view(buffer).substr(record.offset, record.length));
+      continue;
+    }
+    for (int i = 0; i < 8; ++i) {
+      head[i] = static_cast<char>(record.high >> (56 - 8 * i));
+      head[8 + i] = static_cast<char>(record.low >> (56 - 8 * i));
+    }
+    take(std::string_view(head, record.length));
+  }
+  return true;
 }
 
 // Removes parent/name and, for a folder, everything in it; links are removed, never followed.
@@ -110,16 +177,12 @@ bool NSFileManager::fileExistsAtPathIsDirectory(const Ref<NSString>& path,
 Ref<NSArray> NSFileManager::contentsOfDirectoryAtPathError(const Ref<NSString>& path,
                                                            Ref<NSError>* error) const {
   FileDescriptor folder(DeviceRoot::open(pathText(path), O_RDONLY | O_DIRECTORY));
-  std::vector<std::string> names;
-  if (!folder.valid() || !readNames(folder.get(), &names)) {
+  NSArray::Objects objects;
+  if (!folder.valid() || !forEachSortedName(folder.get(), [&](std::string_view name) {
+        objects.emplace_back(NSString::stringWithUTF8String(name));
+      })) {
     fail(error, errno, pathText(path));
     return nullptr;
-  }
-  std::sort(names.begin(), names.end());
-  NSArray::Objects objects;
-  objects.reserve(names.size());
-  for (const std::string& name : names) {
-    objects.emplace_back(NSString::stringWithUTF8String(name));
   }
   return NSArray::arrayWithObjects(std::move(objects));
 }

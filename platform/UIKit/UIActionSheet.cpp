@@ -6,6 +6,7 @@
 #include "UILabel.h"
 #include "UIScreen.h"
 #include "UIWindow.h"
+#include "internal/UIDialogButtons.h"
 
 #include <algorithm>
 
@@ -43,31 +44,22 @@ UIActionSheet::UIActionSheet(std::string title, UIActionSheetDelegate* delegate,
     _titleLabel->setFontSize(15);
     addSubview(_titleLabel);
   }
-  for (std::size_t i = 0; i < _buttonTitles.size(); ++i) {
-    auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
-    button->setTitleForState(_buttonTitles[i], UIControlStateNormal);
-    button->setTag(static_cast<int>(i));
-    if (static_cast<int>(i) == _destructiveButtonIndex) {
+  _buttons = UIDialogButtons::addTo(*this, _buttonTitles);
+  for (const auto& button : _buttons) {
+    if (button->tag() == _destructiveButtonIndex) {
       button->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.85, 0.1, 0.1, 1));
       button->setTitleColor(UIColor::whiteColor());
-    } else if (static_cast<int>(i) == _cancelButtonIndex) {
+    } else if (button->tag() == _cancelButtonIndex) {
       button->setBackgroundColor(UIColor::darkGrayColor());
       button->setTitleColor(UIColor::whiteColor());
     } else {
       button->setBackgroundColor(UIColor::whiteColor());
     }
-    button->addTargetActionForControlEvents(this, sel_registerName("buttonTapped:"),
-                                            UIControlEventTouchUpInside);
-    addSubview(button);
-    _buttons.push_back(button);
   }
 }
 
 std::string UIActionSheet::buttonTitleAtIndex(int index) const {
-  if (index < 0 || index >= numberOfButtons()) {
-    return {};
-  }
-  return _buttonTitles[static_cast<std::size_t>(index)];
+  return UIDialogButtons::titleAtIndex(_buttonTitles, index);
 }
 
 void UIActionSheet::showInView(UIView* view) {

@@ -7,6 +7,7 @@
 #include "UIScreen.h"
 #include "UITextField.h"
 #include "UIWindow.h"
+#include "internal/UIDialogButtons.h"
 
 #include <algorithm>
 #include <string_view>
@@ -19,10 +20,11 @@ namespace {
 
 constexpr CGFloat kWidth = 284, kInset = 12, kLine = 24, kFieldHeight = 29, kButtonHeight = 43;
 constexpr CGFloat kMessageFontSize = 15;
-// The screen's font (DejaVu Sans) averages under half an em a character in running text:
-// counting half an em never takes a message that wraps for one that fits.
+// UIKit does not measure text: the screen's font (DejaVu Sans) averages under half an em a
+// character in running text, so counting half an em errs towards a line too many (a taller
+// alert) rather than one too few (a squeezed message).
 constexpr CGFloat kAverageAdvance = 0.5;
-// Enough for any message of the system's; the alert with them still fits on the screen.
+// Past this a message is cut: the alert with the most buttons still fits on the screen.
 constexpr int kMostMessageLines = 6;
 
 CGFloat estimatedWidth(std::string_view text) {
@@ -81,24 +83,15 @@ UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDele
   _messageLabel->setFontSize(kMessageFontSize);
   addSubview(_titleLabel);
   addSubview(_messageLabel);
-  for (std::size_t i = 0; i < _buttonTitles.size(); ++i) {
-    auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
-    button->setTitleForState(_buttonTitles[i], UIControlStateNormal);
-    button->setTag(static_cast<int>(i));
+  _buttons = UIDialogButtons::addTo(*this, _buttonTitles);
+  for (const auto& button : _buttons) {
     button->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.3, 0.4, 0.6, 1));
     button->setTitleColor(UIColor::whiteColor());
-    button->addTargetActionForControlEvents(this, sel_registerName("buttonTapped:"),
-                                            UIControlEventTouchUpInside);
-    addSubview(button);
-    _buttons.push_back(button);
   }
 }
 
 std::string UIAlertView::buttonTitleAtIndex(int index) const {
-  if (index < 0 || index >= numberOfButtons()) {
-    return {};
-  }
-  return _buttonTitles[static_cast<std::size_t>(index)];
+  return UIDialogButtons::titleAtIndex(_buttonTitles, index);
 }
 
 void UIAlertView::setAlertViewStyle(UIAlertViewStyle style) {

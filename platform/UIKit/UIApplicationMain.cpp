@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -154,7 +155,7 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName,
   }
   if (options.window) {
     // A streamed script runs alongside the window, line by line as it arrives.
-    UISimulatorScreen screen(programName(argc, argv), streamed, status);
+    UISimulatorScreen screen(programName(argc, argv), streamed ? STDIN_FILENO : -1, status);
     int windowStatus = windowModule.run(screen);
     status = std::max(windowStatus, screen.status());
   } else if (streamed) {

@@ -5,6 +5,7 @@
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIAlertViewDelegate.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UITextField.h"
 
 #include <fmt/format.h>
@@ -102,6 +103,47 @@ TEST_F(UIDialogTest, AnAlertIsModal) {
   EXPECT_EQ(runScript("type x\n").err, "events:1: no alert with a text field is showing\n");
   EXPECT_EQ(runScript("tap Cancel\n").status, 0);
   EXPECT_EQ(delegate.answers, (std::vector<std::string>{"alert 0 0 [no field]"}));
+}
+
+// The save confirmation's message was squeezed onto one line at a size too small to read.
+TEST_F(UIDialogTest, AMessageTooLongForOneLineGetsTheLinesItNeedsAndTheAlertGrows) {
+  struct Case {
+    std::string message;
+    CGFloat messageHeight;
+  } cases[] = {
+      {"", 0},
+      {"Short.", 24},
+      {"\u201cSunrise\u201d could not be saved now.", 24}, // fits: 33 characters, 37 bytes
+      {"Are you sure that you want to save changes?", 48},
+      {"It is damaged or in a format that can't be read.", 48},
+      {std::string(400, 'w'), 6 * 24}, // cut, so the alert stays on the screen
+  };
+  CGRect screen = UIScreen::mainScreen()->bounds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto alert = std::make_shared<UIAlertView>("Sunrise", c.message, nullptr, "Cancel",
+                                               std::vector<std::string>{"OK"});
+    alert->show();
+    const UILabel* message = nullptr;
+    const UIButton* ok = nullptr;
+    for (const auto& view : alert->subviews()) {
+      if (auto* label = dynamic_cast<const UILabel*>(view.get());
+          label && label->text() == c.message) {
+        message = label;
+      } else if (auto* button = dynamic_cast<const UIButton*>(view.get())) {
+        ok = button;
+      }
+    }
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(ok, nullptr);
+    CGRect m = message->frame(), a = alert->frame();
+    EXPECT_EQ(m.size.height, c.messageHeight);
+    EXPECT_EQ(m.size.width, a.size.width - 24);
+    EXPECT_EQ(ok->frame().origin.y, m.origin.y + m.size.height + 4); // below the message
+    EXPECT_EQ(a.size.height, 95 + c.messageHeight);
+    EXPECT_EQ(a.origin.y, (screen.size.height - a.size.height) / 2);
+    alert->removeFromSuperview();
+  }
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "UIKitTestSupport.h"
 
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UIViewController.h"
+#include "UIKit/internal/UIImagePickerView.h"
 #include "extension/ImageFixtures.h"
 #include "extension/TestDeviceRoot.h"
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -125,6 +130,69 @@ TEST_F(UIImagePickerControllerTest, PickingAPhotoThatIsNotThere) {
   ScriptResult result = runScript("pick notes.txt\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "events:1: the photo library has no photo named \"notes.txt\"\n");
+}
+
+TEST_F(UIImagePickerControllerTest, PhotosAreAGridOfThumbnailsUnderTheBar) {
+  test_device_root::reset();
+  for (int i = 1; i <= 30; ++i) {
+    test_device_root::write(fmt::format("{}P{:02}.png", kAlbum, i),
+                            fixtures::png(2, 2, fixtures::gradient(2, 2, true)));
+  }
+  auto picker = present(false);
+  auto* view = dynamic_cast<UIImagePickerView*>(picker->view().get());
+  ASSERT_NE(view, nullptr);
+  std::vector<UIButton*> photos;
+  for (const auto& subview : view->subviews()) {
+    if (auto* button = dynamic_cast<UIButton*>(subview.get());
+        button != nullptr && button->buttonType() == UIButtonTypeCustom) {
+      photos.push_back(button);
+    }
+  }
+  ASSERT_EQ(photos.size(), 30u);
+  struct Case {
+    std::size_t index;
+    CGRect frame;
+  } cases[] = {{0, {{4, 48}, {75, 75}}},
+               {3, {{241, 48}, {75, 75}}},
+               {4, {{4, 127}, {75, 75}}},
+               {29, {{83, 601}, {75, 75}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(photos[c.index]->frame(), c.frame);
+    EXPECT_EQ(photos[c.index]->tag(), static_cast<int>(c.index));
+    EXPECT_EQ(photos[c.index]->currentTitle(), fmt::format("P{:02}.png", c.index + 1));
+  }
+  // The bar, titled "Photos" with "Cancel", stays in front of the grid.
+  EXPECT_EQ(view->subviews().back()->frame(), CGRectMake(0, 0, 320, 44));
+
+  // Rows past the bottom are clipped: not visible, not touchable.
+  EXPECT_EQ(runScript("tap P25.png\n").err, "events:1: no visible view shows \"P25.png\"\n");
+  EXPECT_EQ(view->hitTest({100, 470}), nullptr);
+
+  // Scrolled as far as it goes, the last row ends just above the bottom; rows slide under the
+  // bar and the top ones leave the screen.
+  view->scrollBy(1000);
+  EXPECT_EQ(view->gridOffset(), 601 + 75 + 4 - 460);
+  EXPECT_EQ(photos[29]->frame().origin.y, 601 - view->gridOffset());
+  EXPECT_EQ(runScript("tap P01.png\n").err, "events:1: no visible view shows \"P01.png\"\n");
+  EXPECT_EQ(runScript("tap P09.png\n").err,
+            "events:1: the view that shows \"P09.png\" is covered by a UIView\n");
+  ScriptResult result = runScript("tap P25.png\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(delegate.picked, 1);
+  view->scrollBy(-2000);
+  EXPECT_EQ(view->gridOffset(), 0);
+}
+
+TEST_F(UIImagePickerControllerTest, MoveAndScaleFillsTheSquareWithoutStretching) {
+  auto picker = present(true);
+  ASSERT_TRUE(picker->choosePhotoNamed("IMG_0001.PNG", nullptr));
+  ASSERT_TRUE(picker->isShowingEditStep());
+  UIView* step = picker->view()->subviews().back().get();
+  auto* picture = dynamic_cast<UIImageView*>(step->subviews().front().get());
+  ASSERT_NE(picture, nullptr);
+  // 6 x 4 pixels: 4 fill the 320-point square, the sides stand out past it.
+  EXPECT_EQ(picture->frame(), CGRectMake(-80, (460 - 320) / 2, 480, 320));
 }
 
 } // namespace

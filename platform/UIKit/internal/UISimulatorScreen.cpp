@@ -109,9 +109,8 @@ void UISimulatorScreen::addControl(std::string title, char key, std::function<vo
                         std::move(action)});
 }
 
-UISimulatorScreen::UISimulatorScreen(std::string title, bool scriptOnInput, int status)
-    : _title(std::move(title)), _strip(makeStrip()), _scriptFd(scriptOnInput ? STDIN_FILENO : -1),
-      _status(status) {
+UISimulatorScreen::UISimulatorScreen(std::string title, int scriptFd, int status)
+    : _title(std::move(title)), _strip(makeStrip()), _scriptFd(scriptFd), _status(status) {
   if (std::shared_ptr<UIWindow> window = UIWindow::keyWindow()) {
     window->layoutIfNeeded();
   }

@@ -22,9 +22,9 @@ public:
   // A button in the strip with a key of its own (a lower-case letter) that runs the action.
   static void addControl(std::string title, char key, std::function<void()> action);
 
-  // scriptOnInput: standard input carries a streamed event script; status: that of the
-  // script run before the window opened.
-  UISimulatorScreen(std::string title, bool scriptOnInput, int status);
+  // scriptFd: where a streamed event script arrives (standard input), -1 for none; status:
+  // that of the script run before the window opened.
+  UISimulatorScreen(std::string title, int scriptFd, int status);
   ~UISimulatorScreen();
 
   const std::string& title() const { return _title; }
@@ -42,9 +42,9 @@ public:
   // A letter key: the control that has it, unless an alert's text field takes the typing.
   void letterPressed(char letter);
 
-  // Standard input while the streamed script lasts, else -1.
+  // The script's descriptor while the streamed script lasts, else -1.
   int scriptDescriptor() const { return _scriptFd; }
-  // Reads what standard input has ready and runs every whole line.
+  // Reads what the script's descriptor has ready and runs every whole line.
   void readScript();
   // 1 once a script command could not act (nothing after it ran), else 0.
   int status() const { return _status; }
