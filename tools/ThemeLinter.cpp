@@ -112,13 +112,14 @@ std::string ThemeLinter::fileName(const char* name) const {
   return _dir == "/" ? _dir + name : _dir + "/" + name;
 }
 
-void ThemeLinter::checkName(const std::string& name, std::vector<ThemeFinding>* findings) const {
+bool ThemeLinter::checkName(const std::string& name, std::vector<ThemeFinding>* findings) const {
   unsigned control = 0;
   if (!ThemeStore::isValidThemeName(std::string_view(name))) {
     findings->push_back({_dir, Severity::Error,
                          fmt::format("\"{}\" is not a theme name: a theme is a folder with a "
                                      "name of its own (not \"\", \".\" or \"..\")",
                                      name)});
+    return false;
   } else if (NameFault fault = nameFault(name, &control); fault == NameFault::Control) {
     findings->push_back(
         {_dir, Severity::Error,
@@ -130,6 +131,7 @@ void ThemeLinter::checkName(const std::string& name, std::vector<ThemeFinding>* 
                          "the folder's name is not valid UTF-8: the theme list cannot show it "
                          "and the settings file cannot store it"});
   }
+  return true;
 }
 
 void ThemeLinter::checkEntries(std::vector<ThemeFinding>* findings) const {
@@ -185,7 +187,9 @@ std::vector<ThemeFinding> ThemeLinter::lint() const {
     findings.push_back({_dir, Severity::Error, "not a theme folder"});
     return findings;
   }
-  checkName(themeName(), &findings);
+  if (!checkName(themeName(), &findings)) {
+    return findings;
+  }
   checkEntries(&findings);
   Ref<NSDictionary> info = readInfo(&findings);
   std::shared_ptr<const ImageBitmap> picture = readPicture(&findings);

@@ -35,7 +35,8 @@ public:
 
 private:
   std::string fileName(const char* name) const;
-  void checkName(const std::string& name, std::vector<ThemeFinding>* findings) const;
+  // False when the folder cannot be a theme at all.
+  bool checkName(const std::string& name, std::vector<ThemeFinding>* findings) const;
   void checkEntries(std::vector<ThemeFinding>* findings) const;
   bool isPlainFile(const char* name, std::vector<ThemeFinding>* findings) const;
   Ref<NSDictionary> readInfo(std::vector<ThemeFinding>* findings) const;

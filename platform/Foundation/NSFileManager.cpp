@@ -7,13 +7,16 @@
 #include "NSString.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 OBJC_CLASS_IMPLEMENTATION(NSFileManager, NSObject)
@@ -31,27 +34,33 @@ bool fail(Ref<NSError>* error, int code, const std::string& path) {
   return false;
 }
 
-// Calls take(name) for each name in an open folder, "." and ".." left out; false with errno.
+// Calls take(name) for each name in an open folder, from its current position, "." and ".."
+// left out; false with errno. Read with getdents64 straight from a buffer twice the C
+// library's: a folder of a hundred thousand names costs little more than the kernel's part.
 template <class Take> bool forEachName(int folder, Take take) {
-  int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (dir == nullptr) {
-    if (copy >= 0) {
-      ::close(copy);
+  constexpr std::size_t kBufferSize = 64 * 1024;
+  std::unique_ptr<std::uint64_t[]> buffer(new std::uint64_t[kBufferSize / 8]);
+  for (;;) {
+    ssize_t n = ::getdents64(folder, buffer.get(), kBufferSize);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
     }
-    return false;
-  }
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") {
-      take(name);
+    if (n == 0) {
+      return true;
+    }
+    const char* bytes = reinterpret_cast<const char*>(buffer.get());
+    for (ssize_t at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(bytes + at);
+      std::string_view name = entry->d_name;
+      if (name != "." && name != "..") {
+        take(name);
+      }
+      at += entry->d_reclen;
     }
   }
-  int saved = errno;
-  ::closedir(dir);
-  errno = saved;
-  return saved == 0;
 }
 
 bool readNames(int folder, std::vector<std::string>* names) {
@@ -59,19 +68,59 @@ bool readNames(int folder, std::vector<std::string>* names) {
 }
 
 // A name being sorted: its first sixteen bytes as two big-endian numbers, zero-padded (a name
-// holds no NUL), so that most comparisons look at these alone, not at the name in the buffer.
-// Sorting a folder of a hundred thousand names is mostly comparing them.
+// holds no NUL), so that the order of the keys is the names' byte-wise order (std::string's)
+// as far as those bytes go.
 struct SortRecord {
   std::uint64_t high, low;
   std::uint32_t offset, length;
 };
 
-std::uint64_t bigEndianBytes(std::string_view name, std::size_t at) {
+std::uint64_t bigEndian(const unsigned char* bytes) {
   std::uint64_t value = 0;
-  for (std::size_t i = at; i < at + 8; ++i) {
-    value = value << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  for (int i = 0; i < 8; ++i) {
+    value = value << 8 | bytes[i];
   }
   return value;
+}
+
+SortRecord recordOf(std::string_view name, std::size_t offset) {
+  unsigned char head[16] = {};
+  std::memcpy(head, name.data(), std::min(name.size(), sizeof head));
+  return {bigEndian(head), bigEndian(head + 8), static_cast<std::uint32_t>(offset),
+          static_cast<std::uint32_t>(name.size())};
+}
+
+unsigned keyByte(const SortRecord& record, int index) {
+  std::uint64_t half = index < 8 ? record.high : record.low;
+  return static_cast<unsigned>(half >> (56 - 8 * (index % 8))) & 0xffu;
+}
+
+// Sorts by key, least significant byte first: one stable counting pass for each byte in which
+// the names differ. A folder of a hundred thousand names costs a few passes over the records,
+// not the twenty mispredicted comparisons per name of a comparison sort.
+void sortByKey(std::vector<SortRecord>* records) {
+  constexpr int kKeyBytes = 16;
+  std::vector<std::array<std::uint32_t, 256>> counts(kKeyBytes);
+  for (const SortRecord& record : *records) {
+    for (int index = 0; index < kKeyBytes; ++index) {
+      ++counts[static_cast<std::size_t>(index)][keyByte(record, index)];
+    }
+  }
+  std::vector<SortRecord> sorted(records->size());
+  for (int index = kKeyBytes - 1; index >= 0; --index) {
+    std::array<std::uint32_t, 256>& count = counts[static_cast<std::size_t>(index)];
+    if (count[keyByte(records->front(), index)] == records->size()) {
+      continue; // every name has the same byte here
+    }
+    std::uint32_t start = 0;
+    for (std::uint32_t& bucket : count) {
+      start += std::exchange(bucket, start);
+    }
+    for (const SortRecord& record : *records) {
+      sorted[count[keyByte(record, index)]++] = record;
+    }
+    records->swap(sorted);
+  }
 }
 
 // Calls take(name) for a folder's names in byte-wise order (std::string's); false with errno.
@@ -79,29 +128,34 @@ template <class Take> bool forEachSortedName(int folder, Take take) {
   std::string buffer;
   std::vector<SortRecord> records;
   bool listed = forEachName(folder, [&](std::string_view name) {
-    records.push_back({bigEndianBytes(name, 0), bigEndianBytes(name, 8),
-                       static_cast<std::uint32_t>(buffer.size()),
-                       static_cast<std::uint32_t>(name.size())});
+    records.push_back(recordOf(name, buffer.size()));
     buffer.append(name);
   });
   if (!listed) {
     return false;
   }
+  if (records.empty()) {
+    return true;
+  }
+  sortByKey(&records);
+  // Names alike in their first sixteen bytes are ordered by the rest.
   auto tail = [&](const SortRecord& record) {
     return std::string_view(buffer)
         .substr(record.offset, record.length)
         .substr(std::min<std::uint32_t>(16, record.length));
   };
-  std::sort(records.begin(), records.end(), [&](const SortRecord& a, const SortRecord& b) {
-    if (a.high != b.high) {
-      return a.high < b.high;
+  auto sameKey = [](const SortRecord& a, const SortRecord& b) {
+    return a.high == b.high && a.low == b.low;
+  };
+  for (auto run = records.begin(); run != records.end();) {
+    auto next = std::find_if_not(run + 1, records.end(),
+                                 [&](const SortRecord& r) { return sameKey(r, *run); });
+    if (next - run > 1) {
+      std::sort(run, next,
+                [&](const SortRecord& a, const SortRecord& b) { return tail(a) < tail(b); });
     }
-    if (a.low != b.low) {
-      return a.low < b.low;
-    }
-    // The first sixteen bytes are the same (a shorter name is all of them).
-    return tail(a) < tail(b);
-  });
+    run = next;
+  }
   // A short name is whole in its record: the buffer, in another order, is read only for the
   // long ones.
   char head[16];

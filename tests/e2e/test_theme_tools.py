@@ -231,12 +231,14 @@ class LintTest(unittest.TestCase):
     def test_what_is_no_theme_folder(self):
         file = os.path.join(self.parent, "file")
         open(file, "w").close()
-        cases = [(os.path.join(self.parent, "missing"), "no such folder"), (file, "not a theme folder")]
+        cases = [(os.path.join(self.parent, "missing"), "no such folder"), (file, "not a theme folder"),
+                 ("/", '"" is not a theme name')]
         for path, message in cases:
             with self.subTest(message):
                 run = run_sim("theme", "lint", path)
                 self.assertEqual(run.returncode, 1)
-                self.assertEqual(findings(run.stdout), [(path.encode(), "error", message)])
+                self.assertEqual([(f, s) for f, s, _ in findings(run.stdout)], [(path.encode(), "error")])
+                self.assertIn(message, findings(run.stdout)[0][2])
 
 
 class UsageTest(unittest.TestCase):
