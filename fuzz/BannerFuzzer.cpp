@@ -10,7 +10,9 @@
 #include "FuzzCheck.h"
 
 #include "Foundation/DeviceRoot.h"
+#include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"
+#include "Foundation/NSString.h"
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
@@ -19,6 +21,7 @@
 #include "objc/runtime.h"
 #include "shared/ThemeStore.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +50,19 @@ void place(std::string_view devicePath, bool present, std::string_view bytes) {
   if (present) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
   }
+}
+
+bool same(CGFloat a, CGFloat b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool sameColour(const std::shared_ptr<const UIColor>& colour, const Ref<NSDictionary>& theme,
+                const char* r, const char* g, const char* b) {
+  auto expected = UIColor::colorWithRedGreenBlueAlpha(theme->objectForKey(r)->floatValue(),
+                                                      theme->objectForKey(g)->floatValue(),
+                                                      theme->objectForKey(b)->floatValue(), 1.0);
+  return colour != nullptr && same(colour->red(), expected->red()) &&
+         same(colour->green(), expected->green()) && same(colour->blue(), expected->blue());
 }
 
 std::uint16_t lengthAt(const std::uint8_t* data) {
@@ -101,13 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view picture = rest;
 
   bool system = (flags & 8) != 0;
-  std::string theme =
+  std::string folder =
       system ? "/Library/Application Support/Vantrel/F" : "/var/mobile/Library/Vantrel/F";
   std::string other =
       system ? "/var/mobile/Library/Vantrel/F" : "/Library/Application Support/Vantrel/F";
   place(ThemeStore::kSettingsPath, (flags & 1) != 0, settings);
-  place(theme + "/Info.plist", (flags & 2) != 0, info);
-  place(theme + "/bannerbg@2x.png", (flags & 4) != 0, picture);
+  place(folder + "/Info.plist", (flags & 2) != 0, info);
+  place(folder + "/bannerbg@2x.png", (flags & 4) != 0, picture);
   place(other + "/Info.plist", false, {});
   place(other + "/bannerbg@2x.png", false, {});
 
@@ -126,18 +142,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(banner->backgroundImageView()->backgroundColor() != nullptr,
              "the background colour is set");
-  if (const auto& image = banner->backgroundImageView()->image()) {
+  if (const auto& drawn = banner->backgroundImageView()->image()) {
     // Drawn on the screen: the pixels must decode within the limits or not at all.
-    if (auto bitmap = image->bitmap()) {
+    if (auto bitmap = drawn->bitmap()) {
       FUZZ_CHECK(bitmap->rgba.size() == std::size_t{4} * bitmap->width * bitmap->height,
                  "a decoded picture has all its pixels");
     }
   }
+  Ref<NSDictionary> read = NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
   if ((flags & 1) == 0) {
-    Ref<NSDictionary> written =
-        NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
-    FUZZ_CHECK(written->isEqual(ThemeStore::defaultSettings().get()),
+    FUZZ_CHECK(read->isEqual(ThemeStore::defaultSettings().get()),
                "a missing settings file is replaced by the defaults");
   }
+
+  // What the banner must show: the theme "F" when the settings name it in the folder that holds
+  // it, else nothing (every other theme folder is empty).
+  Ref<NSString> name =
+      NSString::stringWithFormat("%@", read->objectForKey(ThemeStore::kCurrentThemeKey));
+  Ref<NSString> flag = NSString::stringWithFormat("%@", read->objectForKey(ThemeStore::kSystemKey));
+  bool shown = name->isEqualToString("F") && flag->isEqualToString(ThemeStore::kYes) == system;
+  Ref<NSDictionary> theme =
+      shown ? NSDictionary::dictionaryWithContentsOfFile(folder + "/Info.plist") : nullptr;
+  FUZZ_CHECK(sameColour(banner->titleLabel()->textColor(), theme, ThemeStore::kTitleColorR,
+                        ThemeStore::kTitleColorG, ThemeStore::kTitleColorB),
+             "the title has the theme's title colour");
+  FUZZ_CHECK(sameColour(banner->messageLabel()->textColor(), theme, ThemeStore::kMessageColorR,
+                        ThemeStore::kMessageColorG, ThemeStore::kMessageColorB),
+             "the message has the theme's message colour");
+  FUZZ_CHECK(sameColour(banner->backgroundImageView()->backgroundColor(), theme,
+                        ThemeStore::kBackgroundColorR, ThemeStore::kBackgroundColorG,
+                        ThemeStore::kBackgroundColorB),
+             "the background has the theme's background colour");
+  std::shared_ptr<UIImage> expected =
+      shown && (flags & 4) != 0 ? UIImage::imageWithData(NSData::dataWithBytes(picture)) : nullptr;
+  const auto& image = banner->backgroundImageView()->image();
+  FUZZ_CHECK((image == nullptr) == (expected == nullptr) &&
+                 (image == nullptr || (image->pixelWidth() == expected->pixelWidth() &&
+                                       image->pixelHeight() == expected->pixelHeight())),
+             "the picture is the theme's, when it reads");
   return 0;
 }

@@ -238,9 +238,11 @@ class ErrorsTest(UIKitScriptTestCase):
     def test_host_options(self):
         done, dumps = self.run_app()
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
-        done, _ = self.run_app("--window")
+        headless = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        done = subprocess.run([APP, "--device-root", self.root, "--window"], capture_output=True,
+                              text=True, timeout=60, env=headless)
         self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stderr, "--window: no window is available in this build\n")
+        self.assertRegex(done.stderr, r"^--window: no display[^\n]*\n$")
         done, _ = self.run_app("--events", os.path.join(self.root, "missing.events"))
         self.assertEqual(done.returncode, 1)
         self.assertIn("missing.events", done.stderr)
