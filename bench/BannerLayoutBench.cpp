@@ -1,6 +1,7 @@
 // A banner layout pass in SpringBoard with the hook, against reading its three files; and the
 // memory that many passes leave behind.
 #include "BannerPass.h"
+#include "PairedRun.h"
 #include "SpringBoard/SBBulletinBannerView.h"
 
 #include <benchmark/benchmark.h>
@@ -12,22 +13,13 @@ namespace {
 
 void BM_BannerLayout(benchmark::State& state) {
   auto banner = banner_pass::makeBanner();
-  for (auto _ : state) {
-    banner_pass::layoutPass(*banner);
-  }
+  runPaired(state, {nullptr, [&] { banner_pass::layoutPass(*banner); }},
+            {nullptr, [] { benchmark::DoNotOptimize(banner_pass::floorPass()); }});
   if (!banner_pass::painted(*banner)) {
     state.SkipWithError("the hook did not paint the theme");
   }
 }
-BENCHMARK(BM_BannerLayout);
-
-void BM_BannerLayoutFloor(benchmark::State& state) {
-  banner_pass::makeBanner();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(banner_pass::floorPass());
-  }
-}
-BENCHMARK(BM_BannerLayoutFloor);
+BENCHMARK(BM_BannerLayout)->MinTime(2);
 
 double residentMiB() {
   long pages = 0, resident = 0;

@@ -30,8 +30,8 @@ const FloorPaths& floorPaths() {
       bench_device::hostPath(ThemeStore::kSettingsPath),
       bench_device::hostPath(fmt::format("/Library/Application Support/Vantrel/{}/Info.plist",
                                          ThemeStore::kDefaultTheme)),
-      bench_device::hostPath(fmt::format(
-          "/Library/Application Support/Vantrel/{}/bannerbg@2x.png", ThemeStore::kDefaultTheme)),
+      bench_device::hostPath(fmt::format("/Library/Application Support/Vantrel/{}/bannerbg@2x.png",
+                                         ThemeStore::kDefaultTheme)),
   };
   return paths;
 }

@@ -32,9 +32,9 @@ void fail(const std::string& what) {
 // The Info.plist the app writes for a theme it made.
 std::string userThemeInfo() {
   NSDictionary::Entries entries;
-  for (const char* key : {ThemeStore::kTitleColorR, ThemeStore::kTitleColorG,
-                          ThemeStore::kTitleColorB, ThemeStore::kMessageColorR,
-                          ThemeStore::kMessageColorG, ThemeStore::kMessageColorB}) {
+  for (const char* key :
+       {ThemeStore::kTitleColorR, ThemeStore::kTitleColorG, ThemeStore::kTitleColorB,
+        ThemeStore::kMessageColorR, ThemeStore::kMessageColorG, ThemeStore::kMessageColorB}) {
     entries.emplace(key, NSNumber::numberWithFloat(0.5f));
   }
   entries.emplace(ThemeStore::kRemovable, NSNumber::numberWithFloat(1.0f));

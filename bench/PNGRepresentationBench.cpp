@@ -1,5 +1,6 @@
 // A picked photo to PNG data (UIImagePNGRepresentation), against libspng's default encoder on
 // the same pixels.
+#include "PairedRun.h"
 #include "UIKit/ImageCodec.h"
 #include "UIKit/UIImage.h"
 
@@ -123,41 +124,31 @@ std::size_t encodeWithDefaults(const std::vector<std::uint8_t>& rgb) {
   return length;
 }
 
+// UIImagePNGRepresentation against libspng with its defaults, given the photo's pixels as RGB
+// (the photo is opaque), so that it writes what the photo holds and nothing more.
 void BM_PhotoPNGRepresentation(benchmark::State& state) {
   const std::shared_ptr<UIImage>& photo = pickedPhoto();
-  std::size_t size = 0;
-  for (auto _ : state) {
-    Ref<NSData> png = UIImagePNGRepresentation(photo);
-    size = png->length();
-    benchmark::DoNotOptimize(png);
-  }
-  Ref<NSData> png = UIImagePNGRepresentation(photo);
-  std::shared_ptr<ImageBitmap> decoded = ImageCodec::decode(png->bytes());
-  bool lossless = decoded != nullptr && decoded->rgba == photo->bitmap()->rgba;
-  if (!lossless) {
-    state.SkipWithError("the PNG data does not hold the photo's pixels");
-  }
-  state.counters["bytes"] = static_cast<double>(size);
-  state.counters["lossless"] = lossless ? 1 : 0;
-}
-BENCHMARK(BM_PhotoPNGRepresentation)->Unit(benchmark::kMillisecond);
-
-// libspng with its defaults, given the photo's pixels as RGB (the photo is opaque), so that
-// it writes what the photo holds and nothing more.
-void BM_PhotoPNGRepresentationFloor(benchmark::State& state) {
-  const std::vector<std::uint8_t>& rgba = pickedPhoto()->bitmap()->rgba;
+  const std::vector<std::uint8_t>& rgba = photo->bitmap()->rgba;
   std::vector<std::uint8_t> rgb(rgba.size() / 4 * 3);
   for (std::size_t from = 0, to = 0; from < rgba.size(); from += 4, to += 3) {
     rgb[to] = rgba[from];
     rgb[to + 1] = rgba[from + 1];
     rgb[to + 2] = rgba[from + 2];
   }
-  std::size_t size = 0;
-  for (auto _ : state) {
-    size = encodeWithDefaults(rgb);
+  std::size_t size = 0, floorSize = 0;
+  runPaired(state, {nullptr, [&] { size = UIImagePNGRepresentation(photo)->length(); }},
+            {nullptr, [&] { floorSize = encodeWithDefaults(rgb); }});
+  Ref<NSData> png = UIImagePNGRepresentation(photo);
+  std::shared_ptr<ImageBitmap> decoded = ImageCodec::decode(png->bytes());
+  bool lossless = decoded != nullptr && decoded->rgba == rgba;
+  if (!lossless) {
+    state.SkipWithError("the PNG data does not hold the photo's pixels");
   }
   state.counters["bytes"] = static_cast<double>(size);
+  state.counters["floor_bytes"] = static_cast<double>(floorSize);
+  state.counters["size_ratio"] = static_cast<double>(size) / static_cast<double>(floorSize);
+  state.counters["lossless"] = lossless ? 1 : 0;
 }
-BENCHMARK(BM_PhotoPNGRepresentationFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoPNGRepresentation)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace

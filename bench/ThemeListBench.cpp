@@ -1,6 +1,7 @@
 // The theme list with many user themes: a reload lays out only the rows on screen, and
 // rebuilding the theme index costs about what listing the two folders costs.
 #include "BenchDevice.h"
+#include "PairedRun.h"
 #include "RootViewController.h"
 #include "shared/ThemeStore.h"
 
@@ -29,30 +30,19 @@ ListController& controllerWith(int count) {
   return *controller;
 }
 
+// The reload over 100,000 user themes against the same over 10, each with its own set of
+// themes in place.
 void BM_ThemeListReload(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  ListController& controller = controllerWith(count);
-  UITableView& table = *controller.mainTableView;
-  for (auto _ : state) {
-    table.reloadData();
-  }
-  if (table.numberOfRowsInSection(1) != count || table.indexPathsForVisibleRows().empty()) {
+  UITableView& many = *controllerWith(100000).mainTableView;
+  UITableView& few = *controllerWith(10).mainTableView;
+  runPaired(state, {[] { bench_device::useUserThemes(100000); }, [&] { many.reloadData(); }},
+            {[] { bench_device::useUserThemes(10); }, [&] { few.reloadData(); }});
+  if (many.numberOfRowsInSection(1) != 100000 || few.numberOfRowsInSection(1) != 10 ||
+      many.indexPathsForVisibleRows().empty()) {
     state.SkipWithError("the list does not show the user themes");
   }
 }
-BENCHMARK(BM_ThemeListReload)->Arg(100000)->Arg(10)->Unit(benchmark::kMicrosecond);
-
-void BM_ReloadThemeIndex(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  ListController& controller = controllerWith(count);
-  for (auto _ : state) {
-    controller.reloadThemeIndex();
-  }
-  if (controller.directoryContents->count() != static_cast<std::size_t>(count)) {
-    state.SkipWithError("the index does not hold every user theme");
-  }
-}
-BENCHMARK(BM_ReloadThemeIndex)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThemeListReload)->MinTime(2);
 
 std::size_t countEntries(const std::string& hostDir) {
   std::size_t count = 0;
@@ -65,21 +55,19 @@ std::size_t countEntries(const std::string& hostDir) {
   return count;
 }
 
-// Listing both folders with readdir.
-void BM_ReloadThemeIndexFloor(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  bench_device::useUserThemes(count);
+// Rebuilding the theme index over 100,000 user themes against listing both folders with
+// readdir.
+void BM_ReloadThemeIndex(benchmark::State& state) {
+  ListController& controller = controllerWith(100000);
   const std::string user = bench_device::hostPath(ThemeStore::kUserThemeDirectory);
   const std::string system = bench_device::hostPath(ThemeStore::kSystemThemeDirectory);
   std::size_t entries = 0;
-  for (auto _ : state) {
-    entries = countEntries(user) + countEntries(system);
-    benchmark::DoNotOptimize(entries);
-  }
-  if (entries < static_cast<std::size_t>(count)) {
-    state.SkipWithError("the folders do not hold the user themes");
+  runPaired(state, {nullptr, [&] { controller.reloadThemeIndex(); }},
+            {nullptr, [&] { entries = countEntries(user) + countEntries(system); }});
+  if (controller.directoryContents->count() != 100000 || entries < 100000) {
+    state.SkipWithError("the index does not hold every user theme");
   }
 }
-BENCHMARK(BM_ReloadThemeIndexFloor)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadThemeIndex)->MinTime(4);
 
 } // namespace

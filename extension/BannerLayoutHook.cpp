@@ -30,7 +30,19 @@ template <class T> std::shared_ptr<T> instanceVariable(id self, const char* name
                                                 ivar_getOffset(ivar));
 }
 
-float component(const Ref<NSDictionary>& theme, const char* key) {
+// The theme's keys as constant strings, made once as the device's @"..." literals are: a key
+// given as text would be made into a string on every lookup.
+struct ColourKeys {
+  Ref<NSString> titleR = ThemeStore::kTitleColorR, titleG = ThemeStore::kTitleColorG,
+                titleB = ThemeStore::kTitleColorB;
+  Ref<NSString> messageR = ThemeStore::kMessageColorR, messageG = ThemeStore::kMessageColorG,
+                messageB = ThemeStore::kMessageColorB;
+  Ref<NSString> backgroundR = ThemeStore::kBackgroundColorR,
+                backgroundG = ThemeStore::kBackgroundColorG,
+                backgroundB = ThemeStore::kBackgroundColorB;
+};
+
+float component(const Ref<NSDictionary>& theme, const Ref<NSString>& key) {
   return theme->objectForKey(key)->floatValue();
 }
 
@@ -57,15 +69,16 @@ void applyTheme(id self) {
         system ? ThemeStore::kSystemThemeInfoFormat : ThemeStore::kUserThemeInfoFormat, themeName);
     theme = NSDictionary::dictionaryWithContentsOfFile(infoPath);
   }
-  float titleR = component(theme, ThemeStore::kTitleColorR);
-  float titleG = component(theme, ThemeStore::kTitleColorG);
-  float titleB = component(theme, ThemeStore::kTitleColorB);
-  float messageR = component(theme, ThemeStore::kMessageColorR);
-  float messageG = component(theme, ThemeStore::kMessageColorG);
-  float messageB = component(theme, ThemeStore::kMessageColorB);
-  float backgroundR = component(theme, ThemeStore::kBackgroundColorR);
-  float backgroundG = component(theme, ThemeStore::kBackgroundColorG);
-  float backgroundB = component(theme, ThemeStore::kBackgroundColorB);
+  static const ColourKeys keys;
+  float titleR = component(theme, keys.titleR);
+  float titleG = component(theme, keys.titleG);
+  float titleB = component(theme, keys.titleB);
+  float messageR = component(theme, keys.messageR);
+  float messageG = component(theme, keys.messageG);
+  float messageB = component(theme, keys.messageB);
+  float backgroundR = component(theme, keys.backgroundR);
+  float backgroundG = component(theme, keys.backgroundG);
+  float backgroundB = component(theme, keys.backgroundB);
 
   auto titleColor = UIColor::colorWithRedGreenBlueAlpha(titleR, titleG, titleB, 1.0);
   auto messageColor = UIColor::colorWithRedGreenBlueAlpha(messageR, messageG, messageB, 1.0);

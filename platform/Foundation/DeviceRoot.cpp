@@ -102,12 +102,19 @@ int DeviceRoot::open(std::string_view devicePath, int flags, mode_t mode) {
     errno = ENOENT;
     return -1;
   }
-  std::string path(devicePath);
+  // Terminated for the kernel, on the stack: a longer path is one the kernel refuses anyway.
+  char path[PATH_MAX];
+  if (devicePath.size() >= sizeof path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  devicePath.copy(path, devicePath.size());
+  path[devicePath.size()] = '\0';
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
   how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-  return static_cast<int>(::syscall(SYS_openat2, root, path.c_str(), &how, sizeof how));
+  return static_cast<int>(::syscall(SYS_openat2, root, path, &how, sizeof how));
 }
 
 int DeviceRoot::openParent(std::string_view devicePath, std::string* name) {

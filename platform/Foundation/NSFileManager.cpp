@@ -95,49 +95,57 @@ unsigned keyByte(const SortRecord& record, int index) {
   return static_cast<unsigned>(half >> (56 - 8 * (index % 8))) & 0xffu;
 }
 
-// Sorts by key, least significant byte first: one stable counting pass for each byte in which
-// the names differ. A folder of a hundred thousand names costs a few passes over the records,
-// not the twenty mispredicted comparisons per name of a comparison sort.
-void sortByKey(std::vector<SortRecord>* records) {
-  constexpr int kKeyBytes = 16;
-  std::vector<std::array<std::uint32_t, 256>> counts(kKeyBytes);
-  for (const SortRecord& record : *records) {
-    for (int index = 0; index < kKeyBytes; ++index) {
-      ++counts[static_cast<std::size_t>(index)][keyByte(record, index)];
-    }
+constexpr int kKeyBytes = 16;
+using KeyHistograms = std::array<std::array<std::uint32_t, 256>, kKeyBytes>;
+
+void count(const SortRecord& record, KeyHistograms* histograms) {
+  for (int index = 0; index < kKeyBytes; ++index) {
+    ++(*histograms)[static_cast<std::size_t>(index)][keyByte(record, index)];
   }
+}
+
+// Sorts by key, least significant byte first: one stable counting pass for each byte in which
+// the names differ (the histograms of every byte are counted as the records are made). A folder
+// of a hundred thousand names costs a few passes over the records, not the twenty mispredicted
+// comparisons per name of a comparison sort.
+void sortByKey(std::vector<SortRecord>* records, KeyHistograms* histograms) {
   std::vector<SortRecord> sorted(records->size());
   for (int index = kKeyBytes - 1; index >= 0; --index) {
-    std::array<std::uint32_t, 256>& count = counts[static_cast<std::size_t>(index)];
-    if (count[keyByte(records->front(), index)] == records->size()) {
+    std::array<std::uint32_t, 256>& histogram = (*histograms)[static_cast<std::size_t>(index)];
+    if (histogram[keyByte(records->front(), index)] == records->size()) {
       continue; // every name has the same byte here
     }
     std::uint32_t start = 0;
-    for (std::uint32_t& bucket : count) {
+    for (std::uint32_t& bucket : histogram) {
       start += std::exchange(bucket, start);
     }
     for (const SortRecord& record : *records) {
-      sorted[count[keyByte(record, index)]++] = record;
+      sorted[histogram[keyByte(record, index)]++] = record;
     }
     records->swap(sorted);
   }
 }
 
-// Calls take(name) for a folder's names in byte-wise order (std::string's); false with errno.
-template <class Take> bool forEachSortedName(int folder, Take take) {
+// Calls reserve(count) once, then take(name) for a folder's names in byte-wise order
+// (std::string's); false with errno.
+template <class Reserve, class Take>
+bool forEachSortedName(int folder, Reserve reserve, Take take) {
   std::string buffer;
   std::vector<SortRecord> records;
+  auto histograms = std::make_unique<KeyHistograms>();
   bool listed = forEachName(folder, [&](std::string_view name) {
     records.push_back(recordOf(name, buffer.size()));
+    count(records.back(), histograms.get());
     buffer.append(name);
   });
   if (!listed) {
     return false;
   }
+  reserve(records.size());
   if (records.empty()) {
     return true;
   }
-  sortByKey(&records);
+  sortByKey(&records, histograms.get());
   // Names alike in their first sixteen bytes are ordered by the rest.
   auto tail = [&](const SortRecord& record) {
     return std::string_view(buffer)
@@ -232,9 +240,12 @@ Ref<NSArray> NSFileManager::contentsOfDirectoryAtPathError(const Ref<NSString>& 
                                                            Ref<NSError>* error) const {
   FileDescriptor folder(DeviceRoot::open(pathText(path), O_RDONLY | O_DIRECTORY));
   NSArray::Objects objects;
-  if (!folder.valid() || !forEachSortedName(folder.get(), [&](std::string_view name) {
-        objects.emplace_back(NSString::stringWithUTF8String(name));
-      })) {
+  auto reserve = [&](std::size_t count) { objects.reserve(count); };
+  // Made in place: converting a Ref<NSString> would copy it, two atomic counts per name.
+  auto take = [&](std::string_view name) {
+    objects.emplace_back(std::make_shared<NSString>(std::string(name)));
+  };
+  if (!folder.valid() || !forEachSortedName(folder.get(), reserve, take)) {
     fail(error, errno, pathText(path));
     return nullptr;
   }

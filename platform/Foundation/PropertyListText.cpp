@@ -96,13 +96,32 @@ std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
 
 std::optional<double> PropertyListText::parseReal(std::string_view text) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-  std::string copy(trimmed(text));
-  if (copy.empty()) {
+  text = trimmed(text);
+  if (text.empty()) {
     return std::nullopt;
   }
+  // Plain decimal text, nearly every real a plist holds, reads without the C library's locale
+  // machinery; from_chars rounds as strtod does. What it does not take whole ("+1", hex, a
+  // value out of range) goes to strtod.
+  double fast = 0;
+  auto [last, failure] = std::from_chars(text.data(), text.data() + text.size(), fast);
+  if (failure == std::errc() && last == text.data() + text.size()) {
+    return fast;
+  }
+  // strtod needs the end marked; a number's text is short enough for the stack.
+  char small[64];
+  std::string large;
+  const char* start = small;
+  if (text.size() < sizeof small) {
+    text.copy(small, text.size());
+    small[text.size()] = '\0';
+  } else {
+    large = std::string(text);
+    start = large.c_str();
+  }
   char* end = nullptr;
-  double value = strtod_l(copy.c_str(), &end, cLocale);
-  if (end != copy.c_str() + copy.size()) {
+  double value = strtod_l(start, &end, cLocale);
+  if (end != start + text.size()) {
     return std::nullopt;
   }
   return value;

@@ -24,17 +24,22 @@ bool isText(const pugi::xml_node& node) {
   return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
-// The character data of an element; nothing when it holds elements.
-std::optional<std::string> textOf(const pugi::xml_node& element) {
-  std::string out;
+// The character data of an element; nothing when it holds elements. Text in one piece (the
+// usual case) is viewed where it lies; pieces split by comments or CDATA are joined in *joined.
+std::optional<std::string_view> textOf(const pugi::xml_node& element, std::string* joined) {
+  pugi::xml_node first = element.first_child();
+  if (first && !first.next_sibling() && isText(first)) {
+    return std::string_view(first.value());
+  }
+  joined->clear();
   for (const pugi::xml_node& child : element.children()) {
     if (isText(child)) {
-      out += child.value();
+      *joined += child.value();
     } else if (child.type() == pugi::node_element) {
       return std::nullopt;
     }
   }
-  return out;
+  return std::string_view(*joined);
 }
 
 PropertyListResult malformed() {
@@ -48,7 +53,7 @@ public:
 private:
   PropertyListResult dictionary(const pugi::xml_node& node, int depth);
   PropertyListResult array(const pugi::xml_node& node, int depth);
-  PropertyListResult scalar(std::string_view tag, const std::string& text);
+  PropertyListResult scalar(std::string_view tag, std::string_view text);
 
   std::size_t objects_ = 0;
 };
@@ -67,13 +72,15 @@ PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
   if (tag == "true" || tag == "false") {
     return PropertyListResult::success(NSNumber::numberWithBool(tag == "true"));
   }
-  std::optional<std::string> text = textOf(node);
+  std::string joined;
+  std::optional<std::string_view> text = textOf(node, &joined);
   return text ? scalar(tag, *text) : malformed();
 }
 
 PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) {
   NSDictionary::Entries entries;
-  std::optional<std::string> key;
+  std::string joinedKey;
+  std::optional<std::string_view> key;
   for (const pugi::xml_node& child : node.children()) {
     if (isText(child)) {
       if (!isBlank(child.value())) {
@@ -85,7 +92,7 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
       continue; // comments and processing instructions
     }
     if (!key) {
-      if (std::string_view(child.name()) != "key" || !(key = textOf(child))) {
+      if (std::string_view(child.name()) != "key" || !(key = textOf(child, &joinedKey))) {
         return malformed();
       }
       continue;
@@ -94,7 +101,7 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
     if (!member.ok()) {
       return member;
     }
-    entries.insert_or_assign(std::move(*key), member.value());
+    entries.insert_or_assign(std::string(*key), member.value());
     key.reset();
   }
   if (key) {
@@ -124,7 +131,7 @@ PropertyListResult Converter::array(const pugi::xml_node& node, int depth) {
   return PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
 }
 
-PropertyListResult Converter::scalar(std::string_view tag, const std::string& text) {
+PropertyListResult Converter::scalar(std::string_view tag, std::string_view text) {
   if (tag == "string") {
     return PropertyListResult::success(NSString::stringWithUTF8String(text));
   }

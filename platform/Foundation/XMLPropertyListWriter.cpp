@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/printf.h>
+#include <optional>
 
 namespace {
 
@@ -28,15 +29,26 @@ void appendEscaped(std::string* out, std::string_view text) {
     case '>':
       *out += "&gt;";
       break;
+    case '\r':
+      // A reader turns a raw carriage return into a line feed.
+      *out += "&#13;";
+      break;
     default:
       *out += c;
     }
   }
 }
 
-// XML has no way to hold a NUL character, not even as a reference.
+// XML 1.0 has no way to hold NUL or the other control characters but tab, line feed and
+// carriage return, not even as references: such text would make a file nothing can read.
 bool storable(std::string_view text) {
-  return text.find('\0') == std::string_view::npos;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      return false;
+    }
+  }
+  return true;
 }
 
 void element(std::string* out, int level, std::string_view tag, std::string_view text) {
@@ -94,8 +106,14 @@ bool writeObject(std::string* out, const NSObject* o, int level) {
     }
     *out += indent + "</data>\n";
   } else if (const auto* date = dynamic_cast<const NSDate*>(o)) {
-    element(out, level, "date",
-            PropertyListText::formatDate(date->timeIntervalSinceReferenceDate()));
+    // A date that four year digits cannot hold would be written as another one.
+    double seconds = date->timeIntervalSinceReferenceDate();
+    std::string text = PropertyListText::formatDate(seconds);
+    std::optional<double> back = PropertyListText::parseDate(text);
+    if (!back || std::fabs(*back - std::floor(seconds)) > 0.5) {
+      return false;
+    }
+    element(out, level, "date", text);
   } else if (const auto* a = dynamic_cast<const NSArray*>(o)) {
     if (a->count() == 0) {
       *out += indent + "<array/>\n";

@@ -108,6 +108,10 @@ bool UIEventScript::parseLine(const std::string& text, int line, Command* comman
     words.push_back(std::move(word));
   }
   *command = Command{line, {}, {}};
+  if (!words.empty() && words.front().empty()) {
+    // Else the line would read as blank and its arguments would be dropped unseen.
+    return fail(error, "an empty command name");
+  }
   if (!words.empty()) {
     command->name = std::move(words.front());
     command->args.assign(std::make_move_iterator(words.begin() + 1),

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Prints the benchmarks' measures beside their floors, from Google Benchmark's JSON output and,
+when given, callgrind's output files of one banner layout pass and of its floor.
+
+    report.py BENCH.json [--callgrind HOOK.out FLOOR.out PASSES]
+"""
+import argparse
+import json
+import statistics
+import sys
+
+
+def runs_by_name(path):
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    for run in data["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
+            continue
+        runs.setdefault(run["run_name"].split("/")[0], []).append(run)
+    errors = [r["name"] + ": " + r.get("error_message", "") for r in data["benchmarks"]
+              if r.get("error_occurred")]
+    return data["context"], runs, errors
+
+
+def median(runs, counter):
+    return statistics.median(r[counter] for r in runs)
+
+
+def callgrind_total(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith("totals:") or line.startswith("summary:"):
+                return int(line.split()[1])
+    raise ValueError(f"{path}: no totals")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("json")
+    parser.add_argument("--callgrind", nargs=3, metavar=("HOOK", "FLOOR", "PASSES"))
+    args = parser.parse_args()
+    context, runs, errors = runs_by_name(args.json)
+
+    rows = []  # measure, value, floor, ratio, goal, met
+
+    def paired(name, what, floor_what, goal, unit="us"):
+        if name not in runs:
+            return
+        r = runs[name]
+        ratio = median(r, "ratio")
+        scale = 1000.0 if unit == "ms" else 1.0
+        rows.append((what, f"{median(r, 'measure_us') / scale:.1f} {unit}",
+                     f"{median(r, 'floor_us') / scale:.1f} {unit} ({floor_what})",
+                     f"{ratio:.2f} x", f"<= {goal} x", ratio <= goal))
+
+    paired("BM_BannerLayout", "banner layout pass, with the hook",
+           "read 3 files, parse 2 plists with pugixml", 1.3)
+    paired("BM_ThemeListReload", "theme list reloadData, 100,000 user themes",
+           "the same, 10 user themes", 1.5)
+    paired("BM_ReloadThemeIndex", "reloadThemeIndex, 100,000 user themes",
+           "readdir of both folders", 1.5, unit="ms")
+    if "BM_PhotoPNGRepresentation" in runs:
+        r = runs["BM_PhotoPNGRepresentation"]
+        ratio = median(r, "ratio")
+        rows.append(("3264x2448 photo to PNG data: time",
+                     f"{median(r, 'measure_us') / 1000:.0f} ms",
+                     f"{median(r, 'floor_us') / 1000:.0f} ms (libspng defaults)",
+                     f"{ratio:.2f} x", "<= 0.35 x", ratio <= 0.35))
+        size = median(r, "size_ratio")
+        rows.append(("3264x2448 photo to PNG data: size",
+                     f"{median(r, 'bytes') / 1e6:.2f} MB",
+                     f"{median(r, 'floor_bytes') / 1e6:.2f} MB (libspng defaults)",
+                     f"{size:.3f} x", "<= 1.25 x", size <= 1.25))
+        lossless = all(x["lossless"] == 1 for x in r)
+        rows.append(("3264x2448 photo to PNG data: lossless", "yes" if lossless else "NO",
+                     "decoded and compared", "", "lossless", lossless))
+    if "BM_BannerLayoutMemory" in runs:
+        r = runs["BM_BannerLayoutMemory"][0]
+        growth = r["growth_MiB"]
+        rows.append(("resident memory, 100,000 layout passes", f"{r['rss_100000_MiB']:.2f} MiB",
+                     f"{r['rss_1000_MiB']:.2f} MiB (after 1,000)", f"{growth:+.2f} MiB",
+                     "+1 MiB at most", growth <= 1.0))
+    if args.callgrind:
+        passes = int(args.callgrind[2])
+        hook = callgrind_total(args.callgrind[0]) / passes
+        floor = callgrind_total(args.callgrind[1]) / passes
+        rows.append(("instructions per layout pass (callgrind)", f"{hook:,.0f}",
+                     f"{floor:,.0f} (the floor's)", f"{hook / floor:.2f} x", "(record)", None))
+
+    headers = ("measure", "value", "floor, same run", "ratio", "goal", "met")
+    table = [headers] + [(m, v, f, q, g, "" if ok is None else ("yes" if ok else "NO"))
+                         for m, v, f, q, g, ok in rows]
+    widths = [max(len(row[i]) for row in table) for i in range(len(headers))]
+    print(f"{context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, "
+          f"load average {', '.join(f'{x:.1f}' for x in context.get('load_avg', []))}")
+    for i, row in enumerate(table):
+        print("  ".join(cell.ljust(w) for cell, w in zip(row, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+    for error in errors:
+        print("error:", error, file=sys.stderr)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
