@@ -50,16 +50,17 @@ struct Notice {
   std::string title, message;
 };
 
-// True, with what to tell the user, when the name cannot name one theme folder.
-bool refuseName(const Ref<NSString>& name, Notice* notice) {
-  if (ThemeStore::isValidThemeName(name)) {
+// True, with what to tell the user, when the name cannot name one theme folder, or, for a
+// name being given, one that the settings file can hold.
+bool refuseName(const Ref<NSString>& name, bool given, Notice* notice) {
+  if (given ? ThemeStore::isStorableThemeName(name) : ThemeStore::isValidThemeName(name)) {
     return false;
   }
   if (name == nullptr) {
     *notice = {"Theme Not Found", "The theme is no longer in the list."};
   } else {
     *notice = {"Invalid Name", fmt::format("“{}” cannot be a theme name. A name cannot be “.” or "
-                                           "“..” or contain “/”.",
+                                           "“..” or contain “/” or control characters.",
                                            name->string())};
   }
   return true;
@@ -67,7 +68,7 @@ bool refuseName(const Ref<NSString>& name, Notice* notice) {
 
 // Moves a user theme's folder to a new name; never over anything that exists.
 bool moveThemeFolder(const Ref<NSString>& from, const Ref<NSString>& to, Notice* notice) {
-  if (refuseName(to, notice) || refuseName(from, notice)) {
+  if (refuseName(to, true, notice) || refuseName(from, false, notice)) {
     return false;
   }
   NSFileManager* fileManager = NSFileManager::defaultManager();
@@ -89,7 +90,7 @@ bool moveThemeFolder(const Ref<NSString>& from, const Ref<NSString>& to, Notice*
 // missing. A new theme never replaces anything, and nothing of it stays when a write fails.
 bool writeThemeFolder(const Ref<NSString>& name, bool isNew, const Ref<NSDictionary>& info,
                       const Ref<NSData>& picture, Notice* notice) {
-  if (refuseName(name, notice)) {
+  if (refuseName(name, isNew, notice)) {
     return false;
   }
   NSFileManager* fileManager = NSFileManager::defaultManager();

@@ -9,8 +9,26 @@ Ref<NSDictionary> ThemeStore::defaultSettings() {
 }
 
 bool ThemeStore::isValidThemeName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+bool ThemeStore::isStorableThemeName(std::string_view name) {
+  if (!isValidThemeName(name)) {
+    return false;
+  }
+  for (char c : name) {
+    // A property list cannot hold the other control characters; tab, line feed and carriage
+    // return it can.
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ThemeStore::isStorableThemeName(const Ref<NSString>& name) {
+  return name != nullptr && isStorableThemeName(std::string_view(name->string()));
 }
 
 bool ThemeStore::isValidThemeName(const Ref<NSString>& name) {

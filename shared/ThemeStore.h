@@ -60,4 +60,8 @@ public:
   // A theme name is exactly one path component: not empty, not "." or "..", no "/" or NUL.
   static bool isValidThemeName(std::string_view name);
   static bool isValidThemeName(const Ref<NSString>& name);
+  // A name the app gives a theme: valid, and one the settings file can hold, so the theme can
+  // be made current (no control character but tab, line feed and carriage return).
+  static bool isStorableThemeName(std::string_view name);
+  static bool isStorableThemeName(const Ref<NSString>& name);
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -67,13 +68,15 @@ bool readNames(int folder, std::vector<std::string>* names) {
   return forEachName(folder, [&](std::string_view name) { names->emplace_back(name); });
 }
 
-// A name being sorted: its first sixteen bytes as two big-endian numbers, zero-padded (a name
-// holds no NUL), so that the order of the keys is the names' byte-wise order (std::string's)
-// as far as those bytes go.
-struct SortRecord {
+// A name of up to sixteen bytes as a key: its bytes big-endian, zero-padded (a name holds no
+// NUL), so that keys order as the names do byte-wise (std::string's order).
+struct NameKey {
   std::uint64_t high, low;
-  std::uint32_t offset, length;
+  bool operator<(const NameKey& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
 };
+constexpr std::size_t kKeyBytes = 16;
 
 std::uint64_t bigEndian(const unsigned char* bytes) {
   std::uint64_t value = 0;
@@ -83,100 +86,90 @@ std::uint64_t bigEndian(const unsigned char* bytes) {
   return value;
 }
 
-SortRecord recordOf(std::string_view name, std::size_t offset) {
-  unsigned char head[16] = {};
-  std::memcpy(head, name.data(), std::min(name.size(), sizeof head));
-  return {bigEndian(head), bigEndian(head + 8), static_cast<std::uint32_t>(offset),
-          static_cast<std::uint32_t>(name.size())};
+// Of a longer name, its first sixteen bytes.
+NameKey keyOf(std::string_view name) {
+  unsigned char head[kKeyBytes] = {};
+  std::memcpy(head, name.data(), std::min(name.size(), kKeyBytes));
+  return {bigEndian(head), bigEndian(head + 8)};
 }
 
-unsigned keyByte(const SortRecord& record, int index) {
-  std::uint64_t half = index < 8 ? record.high : record.low;
+std::string_view nameOf(const NameKey& key, char (&out)[kKeyBytes]) {
+  for (int i = 0; i < 8; ++i) {
+    out[i] = static_cast<char>(key.high >> (56 - 8 * i));
+    out[8 + i] = static_cast<char>(key.low >> (56 - 8 * i));
+  }
+  // The padding is the zero bytes at the end.
+  std::size_t length =
+      key.low != 0 ? kKeyBytes - std::countr_zero(key.low) / 8 : 8 - std::countr_zero(key.high) / 8;
+  return {out, length};
+}
+
+unsigned keyByte(const NameKey& key, std::size_t index) {
+  std::uint64_t half = index < 8 ? key.high : key.low;
   return static_cast<unsigned>(half >> (56 - 8 * (index % 8))) & 0xffu;
 }
 
-constexpr int kKeyBytes = 16;
-using KeyHistograms = std::array<std::array<std::uint32_t, 256>, kKeyBytes>;
-
-void count(const SortRecord& record, KeyHistograms* histograms) {
-  for (int index = 0; index < kKeyBytes; ++index) {
-    ++(*histograms)[static_cast<std::size_t>(index)][keyByte(record, index)];
+// Least significant byte first, one stable counting pass for each byte in which the keys
+// differ: a folder of a hundred thousand names costs a few passes over the keys, not the
+// twenty mispredicted comparisons per name of a comparison sort.
+void radixSort(std::vector<NameKey>* keys) {
+  NameKey someHave{0, 0}, allHave{~0ull, ~0ull};
+  for (const NameKey& key : *keys) {
+    someHave = {someHave.high | key.high, someHave.low | key.low};
+    allHave = {allHave.high & key.high, allHave.low & key.low};
   }
-}
-
-// Sorts by key, least significant byte first: one stable counting pass for each byte in which
-// the names differ (the histograms of every byte are counted as the records are made). A folder
-// of a hundred thousand names costs a few passes over the records, not the twenty mispredicted
-// comparisons per name of a comparison sort.
-void sortByKey(std::vector<SortRecord>* records, KeyHistograms* histograms) {
-  std::vector<SortRecord> sorted(records->size());
-  for (int index = kKeyBytes - 1; index >= 0; --index) {
-    std::array<std::uint32_t, 256>& histogram = (*histograms)[static_cast<std::size_t>(index)];
-    if (histogram[keyByte(records->front(), index)] == records->size()) {
-      continue; // every name has the same byte here
+  std::vector<NameKey> sorted(keys->size());
+  for (std::size_t index = kKeyBytes; index-- > 0;) {
+    if (keyByte(someHave, index) == keyByte(allHave, index)) {
+      continue; // every key has the same byte here
+    }
+    std::array<std::uint32_t, 256> histogram{};
+    for (const NameKey& key : *keys) {
+      ++histogram[keyByte(key, index)];
     }
     std::uint32_t start = 0;
     for (std::uint32_t& bucket : histogram) {
       start += std::exchange(bucket, start);
     }
-    for (const SortRecord& record : *records) {
-      sorted[histogram[keyByte(record, index)]++] = record;
+    for (const NameKey& key : *keys) {
+      sorted[histogram[keyByte(key, index)]++] = key;
     }
-    records->swap(sorted);
+    keys->swap(sorted);
   }
 }
 
 // Calls reserve(count) once, then take(name) for a folder's names in byte-wise order
-// (std::string's); false with errno.
+// (std::string's); false with errno. Names of up to sixteen bytes, nearly all of them, are
+// sorted as keys; longer ones with std::sort, and the two merged.
 template <class Reserve, class Take>
 bool forEachSortedName(int folder, Reserve reserve, Take take) {
-  std::string buffer;
-  std::vector<SortRecord> records;
-  auto histograms = std::make_unique<KeyHistograms>();
+  std::vector<NameKey> shortNames;
+  std::vector<std::string> longNames;
   bool listed = forEachName(folder, [&](std::string_view name) {
-    records.push_back(recordOf(name, buffer.size()));
-    count(records.back(), histograms.get());
-    buffer.append(name);
+    if (name.size() <= kKeyBytes) {
+      shortNames.push_back(keyOf(name));
+    } else {
+      longNames.emplace_back(name);
+    }
   });
   if (!listed) {
     return false;
   }
-  reserve(records.size());
-  if (records.empty()) {
-    return true;
+  reserve(shortNames.size() + longNames.size());
+  radixSort(&shortNames);
+  std::sort(longNames.begin(), longNames.end());
+  // A long name goes first when its first sixteen bytes are less than the short name; when
+  // they are equal, the short name is its beginning and goes first.
+  char text[kKeyBytes];
+  auto longName = longNames.begin();
+  for (const NameKey& key : shortNames) {
+    for (; longName != longNames.end() && keyOf(*longName) < key; ++longName) {
+      take(std::string_view(*longName));
+    }
+    take(nameOf(key, text));
   }
-  sortByKey(&records, histograms.get());
-  // Names alike in their first sixteen bytes are ordered by the rest.
-  auto tail = [&](const SortRecord& record) {
-    return std::string_view(buffer)
-        .substr(record.offset, record.length)
-        .substr(std::min<std::uint32_t>(16, record.length));
-  };
-  auto sameKey = [](const SortRecord& a, const SortRecord& b) {
-    return a.high == b.high && a.low == b.low;
-  };
-  for (auto run = records.begin(); run != records.end();) {
-    auto next = std::find_if_not(run + 1, records.end(),
-                                 [&](const SortRecord& r) { return sameKey(r, *run); });
-    if (next - run > 1) {
-      std::sort(run, next,
-                [&](const SortRecord& a, const SortRecord& b) { return tail(a) < tail(b); });
-    }
-    run = next;
-  }
-  // A short name is whole in its record: the buffer, in another order, is read only for the
-  // long ones.
-  char head[16];
-  for (const SortRecord& record : records) {
-    if (record.length > sizeof head) {
-      take(std::string_view(buffer).substr(record.offset, record.length));
-      continue;
-    }
-    for (int i = 0; i < 8; ++i) {
-      head[i] = static_cast<char>(record.high >> (56 - 8 * i));
-      head[8 + i] = static_cast<char>(record.low >> (56 - 8 * i));
-    }
-    take(std::string_view(head, record.length));
+  for (; longName != longNames.end(); ++longName) {
+    take(std::string_view(*longName));
   }
   return true;
 }

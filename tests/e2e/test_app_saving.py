@@ -126,7 +126,7 @@ class CreateTests(SavingTestCase):
                 self.assertEqual(snapshot(self.device), before)
                 self.assertFalse(os.path.lexists(self.device.path("/var/mobile/Library/Escape")))
                 self.assertNotice(run.dump, "Invalid Name",
-                                  f"“{name}” cannot be a theme name. A name cannot be “.” or “..” or contain “/”.")
+                                  f"“{name}” cannot be a theme name. A name cannot be “.” or “..” or contain “/” or control characters.")
 
     def test_a_folder_that_cannot_be_made_writes_nothing(self):
         # The user theme directory is a file: no theme folder can be made in it.
@@ -225,7 +225,7 @@ class RenameTests(SavingTestCase):
                 os.rename(self.device.path(f"{USER_THEMES}/{name}"), self.device.path(f"{USER_THEMES}/Mine"))
 
     def test_a_refused_rename_leaves_everything_as_it_was(self):
-        invalid = "“{}” cannot be a theme name. A name cannot be “.” or “..” or contain “/”."
+        invalid = "“{}” cannot be a theme name. A name cannot be “.” or “..” or contain “/” or control characters."
         cases = [("Other", "Name Taken", "A theme named “Other” already exists."),
                  ("Mine", "Name Taken", "A theme named “Mine” already exists."),
                  ("..", "Invalid Name", invalid.format("..")),

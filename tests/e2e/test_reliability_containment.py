@@ -61,6 +61,11 @@ def is_component(name):
     return name not in ("", ".", "..") and "/" not in name and "\0" not in name
 
 
+def can_be_given(name):
+    """A name the app gives a theme: one component that a settings file can hold."""
+    return is_component(name) and not any(ord(c) < 0x20 and c not in "\t\n\r" for c in name)
+
+
 class ContainmentTestCase(DeviceTestCase):
     def setUp(self):
         super().setUp()
@@ -116,8 +121,8 @@ class NameAttackTests(ContainmentTestCase):
                                          'tap "OK"\ndump\n')
                 self.device.check(run)
                 folder = name or "Untitled"
-                self.assertOnlyChanged(before, [f"{USER_THEMES}/{folder}"] if is_component(folder) else [])
-                if is_component(folder) and len(folder.encode()) <= 255:
+                self.assertOnlyChanged(before, [f"{USER_THEMES}/{folder}"] if can_be_given(folder) else [])
+                if can_be_given(folder) and len(folder.encode()) <= 255:
                     self.assertEqual(self.device.read_plist(f"{USER_THEMES}/{folder}/Info.plist")["CreatedUsingApp"],
                                      "YES")
                     shutil.rmtree(self.device.path(f"{USER_THEMES}/{folder}"))
@@ -130,7 +135,7 @@ class NameAttackTests(ContainmentTestCase):
                 run = self.device.launch(f'accessory "Mine"\ntap "Rename Theme"\ntype {quoted(name)}\n'
                                          'tap "OK"\ndump\n')
                 folder = name or "Untitled"
-                moved = is_component(folder) and self.device.exists(f"{USER_THEMES}/{folder}")
+                moved = can_be_given(folder) and self.device.exists(f"{USER_THEMES}/{folder}")
                 try:
                     self.check_rename(run, before, folder, moved)
                 finally:
@@ -140,7 +145,7 @@ class NameAttackTests(ContainmentTestCase):
 
     def check_rename(self, run, before, folder, moved):
         self.device.check(run)
-        if not is_component(folder):
+        if not can_be_given(folder):
             self.assertOnlyChanged(before, [])
             return
         self.assertOnlyChanged(before, [SETTINGS, f"{USER_THEMES}/Mine", f"{USER_THEMES}/{folder}"])
