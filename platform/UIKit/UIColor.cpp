@@ -7,7 +7,9 @@
 OBJC_CLASS_IMPLEMENTATION(UIColor, NSObject)
 
 namespace {
-CGFloat clamp(CGFloat v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+CGFloat clamp(CGFloat v) {
+  return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
 } // namespace
 
 std::shared_ptr<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green,
@@ -23,15 +25,33 @@ std::shared_ptr<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<const UI
   return std::make_shared<UIColor>(std::move(image));
 }
 
-std::shared_ptr<UIColor> UIColor::whiteColor() { return colorWithWhiteAlpha(1.0, 1.0); }
-std::shared_ptr<UIColor> UIColor::blackColor() { return colorWithWhiteAlpha(0.0, 1.0); }
-std::shared_ptr<UIColor> UIColor::grayColor() { return colorWithWhiteAlpha(0.5, 1.0); }
-std::shared_ptr<UIColor> UIColor::lightGrayColor() { return colorWithWhiteAlpha(2.0 / 3, 1.0); }
-std::shared_ptr<UIColor> UIColor::darkGrayColor() { return colorWithWhiteAlpha(1.0 / 3, 1.0); }
-std::shared_ptr<UIColor> UIColor::redColor() { return colorWithRedGreenBlueAlpha(1, 0, 0, 1); }
-std::shared_ptr<UIColor> UIColor::greenColor() { return colorWithRedGreenBlueAlpha(0, 1, 0, 1); }
-std::shared_ptr<UIColor> UIColor::blueColor() { return colorWithRedGreenBlueAlpha(0, 0, 1, 1); }
-std::shared_ptr<UIColor> UIColor::clearColor() { return colorWithWhiteAlpha(0.0, 0.0); }
+std::shared_ptr<UIColor> UIColor::whiteColor() {
+  return colorWithWhiteAlpha(1.0, 1.0);
+}
+std::shared_ptr<UIColor> UIColor::blackColor() {
+  return colorWithWhiteAlpha(0.0, 1.0);
+}
+std::shared_ptr<UIColor> UIColor::grayColor() {
+  return colorWithWhiteAlpha(0.5, 1.0);
+}
+std::shared_ptr<UIColor> UIColor::lightGrayColor() {
+  return colorWithWhiteAlpha(2.0 / 3, 1.0);
+}
+std::shared_ptr<UIColor> UIColor::darkGrayColor() {
+  return colorWithWhiteAlpha(1.0 / 3, 1.0);
+}
+std::shared_ptr<UIColor> UIColor::redColor() {
+  return colorWithRedGreenBlueAlpha(1, 0, 0, 1);
+}
+std::shared_ptr<UIColor> UIColor::greenColor() {
+  return colorWithRedGreenBlueAlpha(0, 1, 0, 1);
+}
+std::shared_ptr<UIColor> UIColor::blueColor() {
+  return colorWithRedGreenBlueAlpha(0, 0, 1, 1);
+}
+std::shared_ptr<UIColor> UIColor::clearColor() {
+  return colorWithWhiteAlpha(0.0, 0.0);
+}
 
 bool UIColor::isEqual(const NSObject* other) const {
   const auto* c = dynamic_cast<const UIColor*>(other);

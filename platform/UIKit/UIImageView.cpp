@@ -2,4 +2,6 @@
 
 OBJC_CLASS_IMPLEMENTATION(UIImageView, UIView)
 
-UIImageView::UIImageView(CGRect frame) : UIView(frame) { setUserInteractionEnabled(false); }
+UIImageView::UIImageView(CGRect frame) : UIView(frame) {
+  setUserInteractionEnabled(false);
+}

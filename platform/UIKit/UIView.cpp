@@ -43,12 +43,15 @@ void UIView::removeFromSuperview() {
   std::shared_ptr<NSObject> keep = shared_from_this();
   parent->willRemoveSubview(this);
   auto& list = parent->_subviews;
-  list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == this; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [this](const auto& v) { return v.get() == this; }),
+      list.end());
   _superview = nullptr;
 }
 
-UIWindow* UIView::window() const { return _superview != nullptr ? _superview->window() : nullptr; }
+UIWindow* UIView::window() const {
+  return _superview != nullptr ? _superview->window() : nullptr;
+}
 
 void UIView::layoutSubviews() {
   static SEL sel = sel_registerName("layoutSubviews");
@@ -111,7 +114,9 @@ CGPoint UIView::convertPointFromView(CGPoint point, const UIView* view) const {
   return {point.x - zero.x, point.y - zero.y};
 }
 
-bool UIView::pointInside(CGPoint point) const { return CGRectContainsPoint(bounds(), point); }
+bool UIView::pointInside(CGPoint point) const {
+  return CGRectContainsPoint(bounds(), point);
+}
 
 UIView* UIView::hitTest(CGPoint point) {
   if (_hidden || !_userInteractionEnabled) {

@@ -57,7 +57,9 @@ struct GoldenCase {
   std::function<ImageBitmap()> render;
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RenderGolden : public ::testing::TestWithParam<GoldenCase> {};
 
