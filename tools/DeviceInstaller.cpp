@@ -72,7 +72,8 @@ bool DeviceInstaller::scanStage(std::vector<StagedItem>* items, std::string* err
     return false;
   }
   for (fs::recursive_directory_iterator it(_stage, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string devicePath = "/" + it->path().lexically_relative(_stage).generic_string();
+    std::string devicePath = "/";
+    devicePath += it->path().lexically_relative(_stage).generic_string();
     fs::file_type type = it->symlink_status().type();
     if (isUserData(devicePath)) {
       *error = fmt::format("the stage puts {} into the user's data: nothing installed", devicePath);

@@ -54,7 +54,9 @@ std::string temporaryName(const std::string& name) {
   static constexpr char kAlphabet[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
-  std::string out = "." + name.substr(0, NAME_MAX - 8) + ".";
+  std::string out = ".";
+  out.append(name, 0, NAME_MAX - 8);
+  out += '.';
   for (int i = 0; i < 6; ++i) {
     out += kAlphabet[random() % (sizeof kAlphabet - 1)];
   }

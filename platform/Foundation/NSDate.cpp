@@ -1,8 +1,10 @@
 #include "NSDate.h"
 
+#include "NSNumber.h"
+
 #include <cmath>
+
 #include <ctime>
-#include <fmt/printf.h>
 
 OBJC_CLASS_IMPLEMENTATION(NSDate, NSObject)
 
@@ -22,7 +24,7 @@ const NSDate& NSDate::nil() {
 std::string NSDate::descriptionText() const {
   double unix = std::floor(seconds_ + kReferenceDateUnix);
   if (!(unix > -6.0e10 && unix < 2.5e11)) {
-    return fmt::sprintf("%0.16g", seconds_);
+    return NSNumber::textOfReal(seconds_, 16);
   }
   std::time_t t = static_cast<std::time_t>(unix);
   std::tm tm{};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fmt/printf.h>
+#include <cstdio>
 
 OBJC_CLASS_IMPLEMENTATION(NSNumber, NSObject)
 
@@ -33,11 +33,11 @@ std::string NSNumber::descriptionText() const {
   case Kind::Boolean:
     return std::to_string(integer_);
   case Kind::Float:
-    return fmt::sprintf("%0.7g", real_);
+    return textOfReal(real_, 7);
   case Kind::Double:
     break;
   }
-  return fmt::sprintf("%0.16g", real_);
+  return textOfReal(real_, 16);
 }
 
 bool NSNumber::isEqual(const NSObject* other) const {
@@ -74,6 +74,12 @@ long long NSNumber::longLongValue() const {
 int NSNumber::intValue() const {
   long long v = longLongValue();
   return static_cast<int>(static_cast<std::uint32_t>(v));
+}
+
+std::string NSNumber::textOfReal(double value, int significantDigits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value);
+  return buffer;
 }
 
 bool NSNumber::boolValue() const {

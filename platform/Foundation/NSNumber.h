@@ -29,6 +29,9 @@ public:
   long long longLongValue() const override;
   bool boolValue() const override;
 
+  // A real as text with that many significant digits ("%.*g").
+  static std::string textOfReal(double value, int significantDigits);
+
   static const NSNumber& nil();
 
 private:

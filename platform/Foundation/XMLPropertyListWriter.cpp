@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/printf.h>
 #include <optional>
 
 namespace {
@@ -72,7 +71,7 @@ std::string realText(double v) {
   if (v == 0) {
     return std::signbit(v) ? "-0.0" : "0.0";
   }
-  return fmt::sprintf("%.17g", v);
+  return NSNumber::textOfReal(v, 17);
 }
 
 bool writeObject(std::string* out, const NSObject* o, int level) {
