@@ -30,9 +30,12 @@ template <class T> std::shared_ptr<T> instanceVariable(id self, const char* name
                                                 ivar_getOffset(ivar));
 }
 
-// The theme's keys as constant strings, made once as the device's @"..." literals are: a key
-// given as text would be made into a string on every lookup.
-struct ColourKeys {
+// The constant strings the hook names (the settings path, keys, "YES"), made once as the
+// device's @"..." literals are: one given as text would be made into a string on every use.
+struct Constants {
+  Ref<NSString> settingsPath = ThemeStore::kSettingsPath;
+  Ref<NSString> currentTheme = ThemeStore::kCurrentThemeKey, system = ThemeStore::kSystemKey;
+  Ref<NSString> yes = ThemeStore::kYes;
   Ref<NSString> titleR = ThemeStore::kTitleColorR, titleG = ThemeStore::kTitleColorG,
                 titleB = ThemeStore::kTitleColorB;
   Ref<NSString> messageR = ThemeStore::kMessageColorR, messageG = ThemeStore::kMessageColorG,
@@ -47,18 +50,17 @@ float component(const Ref<NSDictionary>& theme, const Ref<NSString>& key) {
 }
 
 void applyTheme(id self) {
+  static const Constants keys;
   NSFileManager* fileManager = NSFileManager::defaultManager();
-  if (!fileManager->fileExistsAtPath(ThemeStore::kSettingsPath)) {
-    ThemeStore::defaultSettings()->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+  if (!fileManager->fileExistsAtPath(keys.settingsPath)) {
+    ThemeStore::defaultSettings()->writeToFileAtomically(keys.settingsPath, true);
   }
-  Ref<NSDictionary> settings =
-      NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
+  Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(keys.settingsPath);
 
   Ref<NSString> themeName =
-      NSString::stringWithFormat("%@", settings->objectForKey(ThemeStore::kCurrentThemeKey));
-  Ref<NSString> systemFlag =
-      NSString::stringWithFormat("%@", settings->objectForKey(ThemeStore::kSystemKey));
-  bool system = systemFlag->isEqualToString(ThemeStore::kYes);
+      NSString::stringWithFormat("%@", settings->objectForKey(keys.currentTheme));
+  Ref<NSString> systemFlag = NSString::stringWithFormat("%@", settings->objectForKey(keys.system));
+  bool system = systemFlag->isEqualToString(keys.yes);
   // The name comes from a file anyone may write: one that is not a single path component reads
   // as a theme that does not exist, and nothing is opened with it.
   bool nameIsValid = ThemeStore::isValidThemeName(themeName);
@@ -69,7 +71,6 @@ void applyTheme(id self) {
         system ? ThemeStore::kSystemThemeInfoFormat : ThemeStore::kUserThemeInfoFormat, themeName);
     theme = NSDictionary::dictionaryWithContentsOfFile(infoPath);
   }
-  static const ColourKeys keys;
   float titleR = component(theme, keys.titleR);
   float titleG = component(theme, keys.titleG);
   float titleB = component(theme, keys.titleB);

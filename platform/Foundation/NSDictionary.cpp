@@ -7,6 +7,8 @@
 #include "NSString.h"
 #include "XMLPropertyListWriter.h"
 
+#include <algorithm>
+
 OBJC_CLASS_IMPLEMENTATION(NSDictionary, NSObject)
 
 namespace {
@@ -25,8 +27,42 @@ NSDictionary::Entries pair(const Ref<NSArray>& objects, const Ref<NSArray>& keys
 }
 } // namespace
 
+NSDictionary::NSDictionary(Entries entries) {
+  entries_.reserve(entries.size());
+  while (!entries.empty()) {
+    auto node = entries.extract(entries.begin());
+    entries_.emplace_back(std::move(node.key()), std::move(node.mapped()));
+  }
+}
+
+NSDictionary::NSDictionary(Storage entries) : entries_(std::move(entries)) {
+  // Usually in order already (a written property list is sorted): then nothing moves.
+  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (std::is_sorted(entries_.begin(), entries_.end(), byKey)) {
+    auto equal =
+        std::adjacent_find(entries_.begin(), entries_.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (equal == entries_.end()) {
+      return;
+    }
+  }
+  std::stable_sort(entries_.begin(), entries_.end(), byKey);
+  // Of equal keys the last one stays: keep the last of each run.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i + 1 < entries_.size() && entries_[i + 1].first == entries_[i].first) {
+      continue;
+    }
+    if (kept != i) {
+      entries_[kept] = std::move(entries_[i]);
+    }
+    ++kept;
+  }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+}
+
 NSDictionary::NSDictionary(const Ref<NSArray>& objects, const Ref<NSArray>& keys)
-    : entries_(pair(objects, keys)) {}
+    : NSDictionary(pair(objects, keys)) {}
 
 Ref<NSDictionary> NSDictionary::dictionaryWithObjectsForKeys(const Ref<NSArray>& objects,
                                                              const Ref<NSArray>& keys) {
@@ -57,8 +93,11 @@ Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
   if (key == nullptr) {
     return nullptr;
   }
-  auto it = entries_.find(key->string());
-  return it == entries_.end() ? Ref<NSObject>() : it->second;
+  const std::string& name = key->string();
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), name,
+                       [](const auto& entry, const std::string& k) { return entry.first < k; });
+  return it == entries_.end() || it->first != name ? Ref<NSObject>() : it->second;
 }
 
 Ref<NSArray> NSDictionary::allKeys() const {

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class NSArray;
 class NSString;
@@ -13,8 +15,13 @@ class NSDictionary : public NSObject {
   OBJC_CLASS_INTERFACE(NSDictionary)
 
 public:
+  // What a dictionary is built from.
   using Entries = std::map<std::string, Ref<NSObject>, std::less<>>;
-  explicit NSDictionary(Entries entries) : entries_(std::move(entries)) {}
+  // What it holds: the entries in key order, one per key, in one block.
+  using Storage = std::vector<std::pair<std::string, Ref<NSObject>>>;
+  explicit NSDictionary(Entries entries);
+  // Entries in any order; of equal keys the last one stays.
+  explicit NSDictionary(Storage entries);
   // initWithObjects:forKeys: (lists of unequal length give an empty dictionary).
   NSDictionary(const Ref<NSArray>& objects, const Ref<NSArray>& keys);
 
@@ -26,7 +33,7 @@ public:
   std::size_t count() const { return entries_.size(); }
   Ref<NSObject> objectForKey(const Ref<NSString>& key) const;
   Ref<NSArray> allKeys() const;
-  const Entries& entries() const { return entries_; }
+  const Storage& entries() const { return entries_; }
 
   // The platform's XML property-list form, replacing the file whole when atomically is set.
   bool writeToFileAtomically(const Ref<NSString>& path, bool atomically) const;
@@ -37,5 +44,5 @@ public:
   static const NSDictionary& nil();
 
 private:
-  Entries entries_;
+  Storage entries_;
 };

@@ -1,5 +1,6 @@
 #include "NSString.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
@@ -124,7 +125,7 @@ std::string formatOne(const std::string& spec, char conversion,
                       const NSString::FormatArgument& arg) {
   std::string c = spec;
   if (conversion == '@') {
-    if (const auto* obj = std::get_if<Ref<NSObject>>(&arg)) {
+    if (const auto* obj = std::get_if<const NSObject*>(&arg)) {
       return *obj == nullptr ? std::string("(null)") : (*obj)->descriptionText();
     }
     if (const auto* s = std::get_if<std::string>(&arg)) {
@@ -196,16 +197,30 @@ std::string formatOne(const std::string& spec, char conversion,
 } // namespace
 
 Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
-                                                  const std::vector<FormatArgument>& args) {
+                                                  std::span<const FormatArgument> args) {
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') {
-      out += format[i];
+      std::size_t end = std::min(format.find('%', i), format.size());
+      out.append(format, i, end - i);
+      i = end - 1;
       continue;
     }
     if (i + 1 < format.size() && format[i + 1] == '%') {
       out += '%';
+      ++i;
+      continue;
+    }
+    // A plain %@ with an object, the common case: appended in place, a string as it stands.
+    if (i + 1 < format.size() && format[i + 1] == '@' && next < args.size() &&
+        std::holds_alternative<const NSObject*>(args[next])) {
+      const NSObject* obj = std::get<const NSObject*>(args[next++]);
+      if (const auto* text = dynamic_cast<const NSString*>(obj)) {
+        out += text->text_;
+      } else {
+        out += obj == nullptr ? std::string("(null)") : obj->descriptionText();
+      }
       ++i;
       continue;
     }
@@ -223,10 +238,11 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
       break;
     }
     char conversion = format[j];
-    FormatArgument arg = next < args.size() ? args[next] : FormatArgument(Ref<NSObject>());
+    FormatArgument arg =
+        next < args.size() ? args[next] : FormatArgument(static_cast<const NSObject*>(nullptr));
     ++next;
     out += formatOne(spec, conversion, arg);
     i = j;
   }
-  return NSStringFromUTF8(out);
+  return std::make_shared<NSString>(std::move(out));
 }

@@ -3,11 +3,12 @@
 
 #include "objc/NSObject.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
 class NSString : public NSObject {
   OBJC_CLASS_INTERFACE(NSString)
@@ -18,14 +19,16 @@ public:
   static Ref<NSString> stringWithUTF8String(std::string_view text);
 
   // "%@" takes any object (nil gives "(null)"); the C conversions take numbers and C strings.
+  // An object argument is borrowed: the caller holds it for the call.
   using FormatArgument =
-      std::variant<Ref<NSObject>, long long, unsigned long long, double, std::string>;
+      std::variant<const NSObject*, long long, unsigned long long, double, std::string>;
   template <class... A>
   static Ref<NSString> stringWithFormat(std::string_view format, const A&... args) {
-    return stringWithFormatArguments(format, {formatArgument(args)...});
+    const std::array<FormatArgument, sizeof...(A)> arguments{formatArgument(args)...};
+    return stringWithFormatArguments(format, arguments);
   }
   static Ref<NSString> stringWithFormatArguments(std::string_view format,
-                                                 const std::vector<FormatArgument>& args);
+                                                 std::span<const FormatArgument> args);
 
   const std::string& string() const { return text_; }
   const char* UTF8String() const { return text_.c_str(); }
@@ -54,8 +57,10 @@ private:
       return static_cast<double>(a);
     } else if constexpr (std::is_convertible_v<const A&, std::string_view>) {
       return std::string(std::string_view(a));
+    } else if constexpr (std::is_null_pointer_v<A>) {
+      return static_cast<const NSObject*>(nullptr);
     } else {
-      return Ref<NSObject>(a);
+      return static_cast<const NSObject*>(a.get());
     }
   }
 

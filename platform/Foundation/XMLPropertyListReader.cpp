@@ -21,7 +21,8 @@ bool isBlank(const char* text) {
 }
 
 bool isText(const pugi::xml_node& node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+  pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 // The character data of an element; nothing when it holds elements. Text in one piece (the
@@ -78,17 +79,23 @@ PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
 }
 
 PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) {
-  NSDictionary::Entries entries;
+  NSDictionary::Storage entries;
+  std::size_t elements = 0;
+  for (const pugi::xml_node& child : node.children()) {
+    elements += child.type() == pugi::node_element ? 1 : 0;
+  }
+  entries.reserve(elements / 2);
   std::string joinedKey;
   std::optional<std::string_view> key;
   for (const pugi::xml_node& child : node.children()) {
-    if (isText(child)) {
+    pugi::xml_node_type type = child.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) {
       if (!isBlank(child.value())) {
         return malformed();
       }
       continue;
     }
-    if (child.type() != pugi::node_element) {
+    if (type != pugi::node_element) {
       continue; // comments and processing instructions
     }
     if (!key) {
@@ -101,7 +108,7 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
     if (!member.ok()) {
       return member;
     }
-    entries.insert_or_assign(std::string(*key), member.value());
+    entries.emplace_back(std::string(*key), member.value());
     key.reset();
   }
   if (key) {

@@ -105,11 +105,12 @@ bool writeObject(std::string* out, const NSObject* o, int level) {
     }
     *out += indent + "</data>\n";
   } else if (const auto* date = dynamic_cast<const NSDate*>(o)) {
-    // A date that four year digits cannot hold would be written as another one.
+    // A date that four year digits cannot hold, or no date at all (NaN), would be written as
+    // another one.
     double seconds = date->timeIntervalSinceReferenceDate();
     std::string text = PropertyListText::formatDate(seconds);
     std::optional<double> back = PropertyListText::parseDate(text);
-    if (!back || std::fabs(*back - std::floor(seconds)) > 0.5) {
+    if (!std::isfinite(seconds) || !back || std::fabs(*back - std::floor(seconds)) > 0.5) {
       return false;
     }
     element(out, level, "date", text);

@@ -49,6 +49,54 @@ bool pngIsWhole(std::string_view bytes) {
   return false;
 }
 
+// CRC-32 as PNG defines it, for the one chunk read here (IHDR, 17 bytes).
+std::uint32_t chunkCRC(std::string_view bytes) {
+  std::uint32_t crc = 0xffffffffu;
+  for (char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
+
+bool pngDepthFits(unsigned colourType, unsigned depth) {
+  switch (colourType) {
+  case 0: // grey
+    return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+  case 3: // palette
+    return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+  case 2: // RGB
+  case 4: // grey and alpha
+  case 6: // RGBA
+    return depth == 8 || depth == 16;
+  default:
+    return false;
+  }
+}
+
+// The size that the first chunk (IHDR) declares, checked as the decoder checks it (CRC,
+// depth for the colour type, methods, limits) but without setting a decoder up: loading a
+// picture only needs its size.
+std::optional<ImageCodec::Header> readPNGHeader(std::string_view bytes) {
+  constexpr std::size_t at = sizeof kPNGSignature;
+  constexpr std::size_t kChunk = 12 + 13;
+  if (bytes.size() < at + kChunk || bigEndian32(bytes, at) != 13 ||
+      bytes.substr(at + 4, 4) != "IHDR" ||
+      chunkCRC(bytes.substr(at + 4, 4 + 13)) != bigEndian32(bytes, at + 8 + 13)) {
+    return std::nullopt;
+  }
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + 8 + i]); };
+  std::uint32_t width = bigEndian32(bytes, at + 8);
+  std::uint32_t height = bigEndian32(bytes, at + 12);
+  if (!pngDepthFits(byte(9), byte(8)) || byte(10) != 0 || byte(11) != 0 || byte(12) > 1 ||
+      !ImageCodec::withinLimits(width, height) || !pngIsWhole(bytes)) {
+    return std::nullopt;
+  }
+  return ImageCodec::Header{ImageCodec::Format::PNG, width, height};
+}
+
 struct SpngContext {
   explicit SpngContext(int flags) : ctx(spng_ctx_new(flags)) {}
   ~SpngContext() { spng_ctx_free(ctx); }
@@ -136,12 +184,9 @@ bool ImageCodec::withinLimits(std::uint64_t width, std::uint64_t height) {
 
 std::optional<ImageCodec::Header> ImageCodec::readHeader(std::string_view bytes) {
   if (isPNG(bytes)) {
-    SpngContext png(0);
-    spng_ihdr ihdr{};
-    if (openPNG(png, bytes, &ihdr)) {
-      return Header{Format::PNG, ihdr.width, ihdr.height};
-    }
-  } else if (isJPEG(bytes)) {
+    return readPNGHeader(bytes);
+  }
+  if (isJPEG(bytes)) {
     TurboJPEG jpeg;
     int width = 0, height = 0;
     if (readJPEGHeader(jpeg, bytes, &width, &height)) {

@@ -21,6 +21,9 @@ public:
   requires std::convertible_to<const U*, const T*> Ref(std::shared_ptr<U> p) : Base(std::move(p)) {}
   template <class U>
   requires std::convertible_to<const U*, const T*> Ref(const Ref<U>& p) : Base(p) {}
+  // Moving hands the count over: no atomic count change.
+  template <class U>
+  requires std::convertible_to<const U*, const T*> Ref(Ref<U>&& p) : Base(std::move(p)) {}
   // String literals and std::strings stand for NSString values, as @"..." does.
   template <class S>
   requires(std::is_same_v<T, NSString> || std::is_same_v<T, NSObject>) &&
