@@ -24,8 +24,9 @@ OBJC_CLASS_IMPLEMENTATION(NSFileManager, NSObject)
 
 namespace {
 
-std::string pathText(const Ref<NSString>& path) {
-  return path == nullptr ? "" : path->string();
+// Nothing reads as "" (the nil string's text); a reference, so that no path is copied.
+const std::string& pathText(const Ref<NSString>& path) {
+  return path->string();
 }
 
 bool fail(Ref<NSError>* error, int code, const std::string& path) {

@@ -42,17 +42,48 @@ protected:
 } // namespace
 
 TEST_F(NSFileManagerTest, ListingIsSortedByNameWithHiddenNamesAndNoDots) {
-  for (const char* name : {"b", "a", ".hidden", "C", "10", "9", "Aqua Shine"}) {
-    file(std::string("/") + name);
+  // By bytes as unsigned values. Names of up to 16 bytes and longer ones are ordered apart and
+  // merged, so the cases put 16- and 17-byte names with shared prefixes side by side.
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> expected;
+  };
+  const std::string p15(15, 'p');
+  const std::string p16(16, 'p');
+  const std::vector<Case> cases = {
+      {"mixed",
+       {"b", "a", ".hidden", "C", "10", "9", "Aqua Shine"},
+       {".hidden", "10", "9", "Aqua Shine", "C", "a", "b"}},
+      {"16 and 17 bytes",
+       {"Theme 0000000002", "Theme 00000000010", "Theme 0000000001", "Theme 000000000",
+        "Theme 00000000011", "Theme 0000000001 ", p16 + "a", p15 + "q", p16, p15 + "o" + "z"},
+       {"Theme 000000000", "Theme 0000000001", "Theme 0000000001 ", "Theme 00000000010",
+        "Theme 00000000011", "Theme 0000000002", p15 + "o" + "z", p16, p16 + "a", p15 + "q"}},
+      {"bytes from 0x80",
+       {"\xe2\x82\xac", "z", "\xc3\xa9t\xc3\xa9", "Z", p15 + "\x80", p15 + "\x7f", p16 + "\xff",
+        p16 + "\x01"},
+       {"Z", p16 + "\x01", p16 + "\xff", p15 + "\x7f", p15 + "\x80", "z", "\xc3\xa9t\xc3\xa9",
+        "\xe2\x82\xac"}},
+      {"empty folder", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = std::string("/") + c.what;
+    fs::create_directories(host + dir);
+    for (const std::string& name : c.files) {
+      file(dir + "/" + name);
+    }
+    Ref<NSError> error;
+    Ref<NSArray> listing = fm->contentsOfDirectoryAtPathError(path(dir), &error);
+    ASSERT_NE(listing, nullptr) << c.what;
+    EXPECT_EQ(names(listing), c.expected) << c.what;
+    EXPECT_EQ(error, nullptr) << c.what;
   }
-  fs::create_directory(host + "/folder");
-  file("/folder/nested");
-  Ref<NSError> error;
-  Ref<NSArray> listing = fm->contentsOfDirectoryAtPathError(path(""), &error);
-  EXPECT_EQ(names(listing), (std::vector<std::string>{".hidden", "10", "9", "Aqua Shine", "C", "a",
-                                                      "b", "folder"}));
-  EXPECT_EQ(error, nullptr);
-  EXPECT_EQ(fm->contentsOfDirectoryAtPathError(path("/folder/"), nullptr)->count(), 1u);
+  // A folder is listed by its name, not entered.
+  fs::create_directory(host + "/mixed/folder");
+  file("/mixed/folder/nested");
+  EXPECT_EQ(names(fm->contentsOfDirectoryAtPathError(path("/mixed"), nullptr)).back(), "folder");
+  EXPECT_EQ(fm->contentsOfDirectoryAtPathError(path("/mixed/folder/"), nullptr)->count(), 1u);
 }
 
 TEST_F(NSFileManagerTest, ListingFailuresGiveNothingAndAnError) {
