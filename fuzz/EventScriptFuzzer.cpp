@@ -48,7 +48,8 @@ void checkLine(const std::string& text) {
   }
   std::string again = quoted(command.name);
   for (const std::string& argument : command.args) {
-    again += " " + quoted(argument);
+    again += ' ';
+    again += quoted(argument);
   }
   UIEventScript::Command reparsed;
   FUZZ_CHECK(UIEventScript::parseLine(again, 1, &reparsed, &error),
