@@ -1,5 +1,6 @@
 // The event-script reader over arbitrary text: every line either parses or is refused with a
 // reason, and a parsed command written back with every word quoted parses the same.
+#include "EventScriptWriter.h"
 #include "FuzzCheck.h"
 
 #include "UIKit/UIEventScript.h"
@@ -12,29 +13,6 @@
 
 namespace {
 
-std::string quoted(const std::string& argument) {
-  std::string out = "\"";
-  for (char c : argument) {
-    switch (c) {
-    case '\\':
-      out += "\\\\";
-      break;
-    case '"':
-      out += "\\\"";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 void checkLine(const std::string& text) {
   UIEventScript::Command command;
   std::string error;
@@ -46,10 +24,10 @@ void checkLine(const std::string& text) {
     FUZZ_CHECK(command.args.empty(), "a blank line has no arguments");
     return;
   }
-  std::string again = quoted(command.name);
+  std::string again = EventScriptWriter::quote(command.name);
   for (const std::string& argument : command.args) {
     again += ' ';
-    again += quoted(argument);
+    again += EventScriptWriter::quote(argument);
   }
   UIEventScript::Command reparsed;
   FUZZ_CHECK(UIEventScript::parseLine(again, 1, &reparsed, &error),

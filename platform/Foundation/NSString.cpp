@@ -121,9 +121,9 @@ template <class T> std::string printed(const char* format, T value) {
   return out;
 }
 
-std::string formatOne(const std::string& spec, char conversion,
+std::string formatOne(const std::string& directive, char conversion,
                       const NSString::FormatArgument& arg) {
-  std::string c = spec;
+  std::string c = directive;
   if (conversion == '@') {
     if (const auto* obj = std::get_if<const NSObject*>(&arg)) {
       return *obj == nullptr ? std::string("(null)") : (*obj)->descriptionText();
@@ -182,7 +182,7 @@ std::string formatOne(const std::string& spec, char conversion,
   case 's': {
     if (const auto* s = std::get_if<std::string>(&arg)) {
       c += 's';
-      if (spec == "%") {
+      if (directive == "%") {
         return *s;
       }
       return printed(c.c_str(), s->c_str());
@@ -190,7 +190,7 @@ std::string formatOne(const std::string& spec, char conversion,
     return "(null)";
   }
   default:
-    return spec + conversion;
+    return directive + conversion;
   }
 }
 
@@ -225,23 +225,23 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
       continue;
     }
     // Flags, width and precision; length modifiers are dropped, the argument knows its size.
-    std::string spec = "%";
+    std::string directive = "%";
     std::size_t j = i + 1;
     while (j < format.size() && std::strchr("-+ #0123456789.", format[j]) != nullptr) {
-      spec += format[j++];
+      directive += format[j++];
     }
     while (j < format.size() && std::strchr("hlqLzjt", format[j]) != nullptr) {
       ++j;
     }
     if (j >= format.size()) {
-      out += spec;
+      out += directive;
       break;
     }
     char conversion = format[j];
     FormatArgument arg =
         next < args.size() ? args[next] : FormatArgument(static_cast<const NSObject*>(nullptr));
     ++next;
-    out += formatOne(spec, conversion, arg);
+    out += formatOne(directive, conversion, arg);
     i = j;
   }
   return std::make_shared<NSString>(std::move(out));

@@ -123,9 +123,9 @@ bool UIEventScript::parseLine(const std::string& text, int line, Command* comman
 bool UIEventScript::check(const Command& command, std::string* error) {
   int count = static_cast<int>(command.args.size());
   int minArgs = 0, maxArgs = 0;
-  if (const UIEventCommands::Spec* spec = UIEventCommands::find(command.name)) {
-    minArgs = spec->minArgs;
-    maxArgs = spec->maxArgs;
+  if (const UIEventCommands::Arity* arity = UIEventCommands::find(command.name)) {
+    minArgs = arity->minArgs;
+    maxArgs = arity->maxArgs;
   } else if (auto it = registered().find(command.name); it != registered().end()) {
     minArgs = it->second.minArgs;
     maxArgs = it->second.maxArgs;

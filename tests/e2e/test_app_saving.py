@@ -6,17 +6,13 @@ import unittest
 
 import png
 from test_app_editor import APP_THEME, EditorTestCase, Session, add_photo, make_png, panel_of, snapshot
-from vantrel_device import USER_THEMES, by_class, with_text
+from vantrel_device import USER_THEMES, by_class, quoted, with_text
 
 DEFAULT_SETTINGS = {"CurrentTheme": "Aqua Shine", "System": "YES"}
 EIGHT_KEYS = {"TitleColorR", "TitleColorG", "TitleColorB", "MessageColorR", "MessageColorG",
               "MessageColorB", "Removable", "CreatedUsingApp"}
 NEW_PANEL = 'tap "New Theme"\ntap "Create"\n'
 EDIT_PANEL = 'accessory "Mine"\ntap "Edit"\n'
-
-
-def quoted(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 class SavingTestCase(EditorTestCase):

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from test_app_editor import make_png
-from vantrel_device import SETTINGS, USER_THEMES, DeviceTestCase, by_class
+from vantrel_device import SETTINGS, USER_THEMES, DeviceTestCase, by_class, quoted
 
 THEMES = USER_THEMES.lstrip("/")
 SETTINGS_FILE = SETTINGS.lstrip("/")
@@ -30,10 +30,6 @@ NAME_ATTACKS = [
     ("control characters", "ctl\x01\x1b\x7f"), ("carriage return", "cr\rname"), ("tab", "a\tb"),
     ("NUL", "nul\x00name"), ("leading dash", "-rf"), ("hidden", ".hidden"),
 ]
-
-
-def quoted(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace("\t", "\\t") + '"'
 
 
 def tree(folder):

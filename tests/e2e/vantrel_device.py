@@ -113,6 +113,11 @@ class Device:
         return sorted(os.listdir(self.path(USER_THEMES)))
 
 
+def quoted(text):
+    """An event-script argument: double-quoted, with the characters that would end it escaped."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace("\t", "\\t") + '"'
+
+
 def find(view, predicate):
     """Every view of a dump, depth first, back to front, that the predicate accepts."""
     out = []

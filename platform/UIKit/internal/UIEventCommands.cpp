@@ -421,7 +421,7 @@ bool runShot(UIWindow& window, const Command& c, std::ostream&, std::string* err
 }
 
 struct Builtin {
-  UIEventCommands::Spec spec;
+  UIEventCommands::Arity arity;
   Runner runner;
 };
 
@@ -440,9 +440,9 @@ const std::map<std::string, Builtin, std::less<>>& builtins() {
 
 } // namespace
 
-const UIEventCommands::Spec* UIEventCommands::find(const std::string& name) {
+const UIEventCommands::Arity* UIEventCommands::find(const std::string& name) {
   auto it = builtins().find(name);
-  return it == builtins().end() ? nullptr : &it->second.spec;
+  return it == builtins().end() ? nullptr : &it->second.arity;
 }
 
 bool UIEventCommands::checkArguments(const Command& c, std::string* error) {

@@ -9,11 +9,11 @@
 
 class UIEventCommands {
 public:
-  struct Spec {
+  struct Arity {
     int minArgs, maxArgs;
   };
   // nullptr when the name is not one of these commands.
-  static const Spec* find(const std::string& name);
+  static const Arity* find(const std::string& name);
   // The arguments' form (numbers where numbers are wanted); the count is checked already.
   static bool checkArguments(const UIEventScript::Command& command, std::string* error);
   static bool run(const UIEventScript::Command& command, std::ostream& out, std::string* error);
