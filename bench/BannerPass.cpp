@@ -1,6 +1,7 @@
 #include "BannerPass.h"
 
 #include "BenchDevice.h"
+#include "Foundation/ByteBuffer.h"
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
@@ -36,13 +37,14 @@ const FloorPaths& floorPaths() {
   return paths;
 }
 
-std::string readWhole(const std::string& path) {
+// Read into room that is not zero-filled first, as the platform reads.
+ByteBuffer readWhole(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     throw std::runtime_error("cannot read " + path);
   }
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  ByteBuffer bytes = ByteBuffer::forOverwrite(static_cast<std::size_t>(st.st_size));
   ssize_t n = ::read(fd, bytes.data(), bytes.size());
   ::close(fd);
   if (n != st.st_size) {
@@ -51,9 +53,9 @@ std::string readWhole(const std::string& path) {
   return bytes;
 }
 
-std::size_t parse(const std::string& xml) {
+std::size_t parse(const ByteBuffer& xml) {
   pugi::xml_document document;
-  if (!document.load_buffer(xml.data(), xml.size())) {
+  if (!document.load_buffer(xml.view().data(), xml.size())) {
     throw std::runtime_error("the floor's plist does not parse");
   }
   return static_cast<std::size_t>(document.document_element().first_child().type());
@@ -83,9 +85,9 @@ void layoutPass(SBBulletinBannerView& banner) {
 
 std::size_t floorPass() {
   const FloorPaths& paths = floorPaths();
-  std::string settings = readWhole(paths.settings);
-  std::string info = readWhole(paths.info);
-  std::string picture = readWhole(paths.picture);
+  ByteBuffer settings = readWhole(paths.settings);
+  ByteBuffer info = readWhole(paths.info);
+  ByteBuffer picture = readWhole(paths.picture);
   return parse(settings) + parse(info) + picture.size();
 }
 

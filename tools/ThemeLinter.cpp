@@ -201,13 +201,13 @@ std::vector<ThemeFinding> ThemeLinter::lint() const {
 
 Ref<NSDictionary> ThemeLinter::readInfo(std::vector<ThemeFinding>* findings) const {
   std::string file = fileName(ThemeStore::kInfoFileName);
-  std::string bytes;
+  ByteBuffer buffer;
   if (!isPlainFile(ThemeStore::kInfoFileName, findings)) {
     return nullptr;
   }
   // The bytes through the device root, as the deliverables read them.
   if (!DeviceRoot::readFile((folder() / ThemeStore::kInfoFileName).string(),
-                            NSPropertyListSerialization::kMaximumFileSize, &bytes)) {
+                            NSPropertyListSerialization::kMaximumFileSize, &buffer)) {
     findings->push_back({file, Severity::Error,
                          errno == EFBIG
                              ? fmt::format("over the {} MiB that a property list may hold",
@@ -215,6 +215,7 @@ Ref<NSDictionary> ThemeLinter::readInfo(std::vector<ThemeFinding>* findings) con
                              : fmt::format("cannot be read: {}", std::strerror(errno))});
     return nullptr;
   }
+  std::string_view bytes = buffer.view();
   PropertyListResult result = NSPropertyListSerialization::propertyListWithData(bytes);
   std::string_view format = plistFormat(bytes);
   if (!result.ok()) {
@@ -249,16 +250,16 @@ Ref<NSDictionary> ThemeLinter::readInfo(std::vector<ThemeFinding>* findings) con
 }
 
 std::string ThemeLinter::unreadablePicture() const {
-  std::string head;
+  ByteBuffer file;
   if (!DeviceRoot::readFile((folder() / ThemeStore::kPictureFileName).string(),
-                            ImageCodec::kMaximumEncodedBytes, &head)) {
+                            ImageCodec::kMaximumEncodedBytes, &file)) {
     return errno == EFBIG ? fmt::format("over the {} MiB that a picture file may hold",
                                         ImageCodec::kMaximumEncodedBytes >> 20)
                           : fmt::format("cannot be read: {}", std::strerror(errno));
   }
+  std::string_view head = file.view();
   // A PNG's size stands in its first chunk.
-  if (head.starts_with("\x89PNG\r\n\x1a\n") && head.size() >= 24 &&
-      head.compare(12, 4, "IHDR") == 0) {
+  if (head.starts_with("\x89PNG\r\n\x1a\n") && head.size() >= 24 && head.substr(12, 4) == "IHDR") {
     auto be32 = [&](std::size_t at) {
       return std::uint32_t{std::uint8_t(head[at])} << 24 |
              std::uint32_t{std::uint8_t(head[at + 1])} << 16 |

@@ -207,7 +207,7 @@ PropertyListResult Reader::container(unsigned marker, std::size_t pos, std::uint
         result = member;
         break;
       }
-      entries.insert_or_assign(name->string(), member.value());
+      entries.insert_or_assign(name->string(), std::move(member).value());
     }
     if (i == count) {
       result = PropertyListResult::success(std::make_shared<NSDictionary>(std::move(entries)));
@@ -221,7 +221,7 @@ PropertyListResult Reader::container(unsigned marker, std::size_t pos, std::uint
         result = member;
         break;
       }
-      objects.push_back(member.value());
+      objects.push_back(std::move(member).value());
     }
     if (i == count) {
       result = PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));

@@ -154,7 +154,7 @@ std::string DeviceRoot::devicePathOf(const std::string& hostPath) {
   return "";
 }
 
-bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, std::string* bytes) {
+bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, ByteBuffer* bytes) {
   // Non-blocking, so that a FIFO in place of the file cannot hang the reader.
   FileDescriptor fd(open(devicePath, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) {
@@ -175,11 +175,10 @@ bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, std:
   // Room for one byte more than the file measured: a read that leaves room has met the end
   // (a regular file reads short only there), so one read does. A file that grew since it was
   // measured is read on, up to the limit.
-  std::string out;
   std::size_t length = 0;
   std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+  ByteBuffer out = ByteBuffer::forOverwrite(capacity);
   for (;;) {
-    out.resize(capacity);
     ssize_t n = ::read(fd.get(), out.data() + length, capacity - length);
     if (n < 0) {
       if (errno == EINTR) {
@@ -196,8 +195,9 @@ bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, std:
       break;
     }
     capacity = length + std::min(maxSize + 1 - length, std::max<std::size_t>(length, 4096));
+    out.grow(capacity);
   }
-  out.resize(length);
+  out.truncate(length);
   *bytes = std::move(out);
   return true;
 }

@@ -4,6 +4,8 @@
 // missing and nothing can be written.
 #pragma once
 
+#include "ByteBuffer.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,7 +31,7 @@ public:
   static std::string devicePathOf(const std::string& hostPath);
 
   // A regular file's bytes; false with errno (EFBIG when over maxSize, EISDIR for a folder).
-  static bool readFile(std::string_view devicePath, std::size_t maxSize, std::string* bytes);
+  static bool readFile(std::string_view devicePath, std::size_t maxSize, ByteBuffer* bytes);
   // Replaces the file whole: a hidden temporary in the same folder, written, flushed, renamed
   // over the target, the folder flushed. On failure (errno set) the old file stays.
   static bool writeFileAtomically(std::string_view devicePath, std::string_view bytes);

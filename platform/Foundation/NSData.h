@@ -1,6 +1,7 @@
 // Immutable bytes.
 #pragma once
 
+#include "ByteBuffer.h"
 #include "objc/NSObject.h"
 
 #include <cstdint>
@@ -13,14 +14,15 @@ class NSData : public NSObject {
   OBJC_CLASS_INTERFACE(NSData)
 
 public:
-  explicit NSData(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit NSData(std::string_view bytes) : bytes_(bytes) {}
+  explicit NSData(ByteBuffer bytes) : bytes_(std::move(bytes)) {}
 
   static Ref<NSData> dataWithBytes(std::string_view bytes);
   // The file's bytes, or nothing when it is missing, unreadable or over the size limit.
   static Ref<NSData> dataWithContentsOfFile(const Ref<NSString>& path);
   static constexpr std::size_t kMaximumFileSize = 256u << 20;
 
-  const std::string& bytes() const { return bytes_; }
+  std::string_view bytes() const { return bytes_.view(); }
   std::size_t length() const { return bytes_.size(); }
   bool writeToFileAtomically(const Ref<NSString>& path, bool atomically) const;
 
@@ -30,5 +32,5 @@ public:
   static const NSData& nil();
 
 private:
-  std::string bytes_;
+  ByteBuffer bytes_;
 };

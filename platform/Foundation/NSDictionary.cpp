@@ -94,6 +94,15 @@ Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
     return nullptr;
   }
   const std::string& name = key->string();
+  // A few entries are scanned (lengths first, most keys differ there); more are searched.
+  if (entries_.size() <= kScannedEntries) {
+    for (const auto& [entryKey, value] : entries_) {
+      if (entryKey == name) {
+        return value;
+      }
+    }
+    return nullptr;
+  }
   auto it =
       std::lower_bound(entries_.begin(), entries_.end(), name,
                        [](const auto& entry, const std::string& k) { return entry.first < k; });

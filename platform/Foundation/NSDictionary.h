@@ -44,5 +44,6 @@ public:
   static const NSDictionary& nil();
 
 private:
+  static constexpr std::size_t kScannedEntries = 16;
   Storage entries_;
 };

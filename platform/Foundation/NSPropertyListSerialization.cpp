@@ -28,30 +28,46 @@ bool looksLikeXML(std::string_view bytes) {
   return bytes.substr(0, 2) == "<?" || bytes.substr(0, 2) == "<!" || bytes.substr(0, 6) == "<plist";
 }
 
+enum class Format { Binary, XML, OpenStep };
+
+// The format is told by the first bytes.
+Format formatOf(std::string_view bytes) {
+  if (bytes.substr(0, 6) == "bplist") {
+    return Format::Binary;
+  }
+  return looksLikeXML(bytes) ? Format::XML : Format::OpenStep;
+}
+
 } // namespace
 
 PropertyListResult NSPropertyListSerialization::propertyListWithData(std::string_view bytes) {
   if (bytes.size() > kMaximumFileSize) {
     return PropertyListResult::failure(PropertyListError::TooLarge);
   }
-  if (bytes.substr(0, 6) == "bplist") {
+  switch (formatOf(bytes)) {
+  case Format::Binary:
     return BinaryPropertyListReader::read(bytes);
-  }
-  if (looksLikeXML(bytes)) {
+  case Format::XML:
     return XMLPropertyListReader::read(bytes);
+  case Format::OpenStep:
+    break;
   }
   return OpenStepPropertyListReader::read(bytes);
 }
 
 PropertyListResult
 NSPropertyListSerialization::propertyListWithContentsOfFile(const Ref<NSString>& path) {
-  std::string bytes;
+  ByteBuffer bytes;
   if (path == nullptr || !DeviceRoot::readFile(path->string(), kMaximumFileSize, &bytes)) {
     return PropertyListResult::failure(errno == EFBIG && path != nullptr
                                            ? PropertyListError::TooLarge
                                            : PropertyListError::Missing);
   }
-  return propertyListWithData(bytes);
+  // The bytes are ours to change: XML is parsed where it lies.
+  if (formatOf(bytes.view()) == Format::XML) {
+    return XMLPropertyListReader::readInPlace(bytes);
+  }
+  return propertyListWithData(bytes.view());
 }
 
 std::optional<std::string>

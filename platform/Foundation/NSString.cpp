@@ -198,7 +198,23 @@ std::string formatOne(const std::string& directive, char conversion,
 
 Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
                                                   std::span<const FormatArgument> args) {
+  // "%@" with a string gives that string: it cannot change, so the same object serves.
+  if (format == "%@" && args.size() == 1 && std::holds_alternative<const NSObject*>(args[0])) {
+    if (const auto* text = dynamic_cast<const NSString*>(std::get<const NSObject*>(args[0]))) {
+      if (std::shared_ptr<const NSObject> shared = text->weak_from_this().lock()) {
+        return std::static_pointer_cast<const NSString>(std::move(shared));
+      }
+    }
+  }
+  // Room for the literal text and the strings that %@ takes, so the text is made in one go.
+  std::size_t room = format.size();
+  for (const FormatArgument& arg : args) {
+    const auto* object = std::get_if<const NSObject*>(&arg);
+    const auto* text = object != nullptr ? dynamic_cast<const NSString*>(*object) : nullptr;
+    room += text != nullptr ? text->length() : 16;
+  }
   std::string out;
+  out.reserve(room);
   std::size_t next = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') {

@@ -143,7 +143,7 @@ PropertyListResult Parser::dictionary(int depth) {
       return malformed();
     }
     ++pos_;
-    entries.insert_or_assign(std::move(*key), member.value());
+    entries.insert_or_assign(std::move(*key), std::move(member).value());
   }
 }
 
@@ -157,7 +157,7 @@ PropertyListResult Parser::array(int depth) {
     if (!member.ok()) {
       return member;
     }
-    objects.push_back(member.value());
+    objects.push_back(std::move(member).value());
     if (!skip()) {
       return malformed();
     }

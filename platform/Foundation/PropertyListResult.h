@@ -22,7 +22,9 @@ public:
 
   bool ok() const { return error_ == PropertyListError::None; }
   PropertyListError error() const { return error_; }
-  const Ref<NSObject>& value() const { return value_; }
+  const Ref<NSObject>& value() const& { return value_; }
+  // Handed over without a count change.
+  Ref<NSObject> value() && { return std::move(value_); }
 
 private:
   PropertyListResult(Ref<NSObject> value, PropertyListError error)

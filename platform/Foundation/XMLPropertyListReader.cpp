@@ -8,6 +8,7 @@
 #include "NSNumber.h"
 #include "NSPropertyListSerialization.h"
 #include "NSString.h"
+#include "ObjectArena.h"
 #include "PropertyListText.h"
 
 #include <cstring>
@@ -25,14 +26,15 @@ bool isText(const pugi::xml_node& node) {
   return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
-// The character data of an element; nothing when it holds elements. Text in one piece (the
-// usual case) is viewed where it lies; pieces split by comments or CDATA are joined in *joined.
+// The character data of an element; nothing when it holds elements. The parser keeps text
+// that comes first in the element itself (parse_embed_pcdata), so text in one piece (the usual
+// case) is viewed where it lies; pieces split by comments or CDATA are joined in *joined.
 std::optional<std::string_view> textOf(const pugi::xml_node& element, std::string* joined) {
-  pugi::xml_node first = element.first_child();
-  if (first && !first.next_sibling() && isText(first)) {
-    return std::string_view(first.value());
+  std::string_view first = element.value();
+  if (!element.first_child()) {
+    return first;
   }
-  joined->clear();
+  joined->assign(first);
   for (const pugi::xml_node& child : element.children()) {
     if (isText(child)) {
       *joined += child.value();
@@ -47,15 +49,27 @@ PropertyListResult malformed() {
   return PropertyListResult::failure(PropertyListError::Malformed);
 }
 
+// Makes the objects of one property list. Its plain values share one arena; containers are made
+// on their own, since a reference from inside the arena to it would keep it forever.
 class Converter {
 public:
+  explicit Converter(std::size_t documentBytes) : documentBytes_(documentBytes) {}
   PropertyListResult value(const pugi::xml_node& node, int depth);
 
 private:
+  template <class T, class... A> PropertyListResult made(A&&... args) {
+    if (arena_ == nullptr) {
+      arena_ = std::make_shared<ObjectArena>(documentBytes_ * 2);
+    }
+    return PropertyListResult::success(ObjectArena::make<T>(arena_, std::forward<A>(args)...));
+  }
+
   PropertyListResult dictionary(const pugi::xml_node& node, int depth);
   PropertyListResult array(const pugi::xml_node& node, int depth);
   PropertyListResult scalar(std::string_view tag, std::string_view text);
 
+  std::size_t documentBytes_;
+  std::shared_ptr<ObjectArena> arena_;
   std::size_t objects_ = 0;
 };
 
@@ -71,7 +85,7 @@ PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
     return tag == "dict" ? dictionary(node, depth + 1) : array(node, depth + 1);
   }
   if (tag == "true" || tag == "false") {
-    return PropertyListResult::success(NSNumber::numberWithBool(tag == "true"));
+    return made<NSNumber>(NSNumber::Kind::Boolean, tag == "true" ? 1 : 0, 0.0);
   }
   std::string joined;
   std::optional<std::string_view> text = textOf(node, &joined);
@@ -79,6 +93,9 @@ PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
 }
 
 PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) {
+  if (!isBlank(node.value())) {
+    return malformed();
+  }
   NSDictionary::Storage entries;
   std::size_t elements = 0;
   for (const pugi::xml_node& child : node.children()) {
@@ -108,7 +125,7 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
     if (!member.ok()) {
       return member;
     }
-    entries.emplace_back(std::string(*key), member.value());
+    entries.emplace_back(std::string(*key), std::move(member).value());
     key.reset();
   }
   if (key) {
@@ -118,6 +135,9 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
 }
 
 PropertyListResult Converter::array(const pugi::xml_node& node, int depth) {
+  if (!isBlank(node.value())) {
+    return malformed();
+  }
   NSArray::Objects objects;
   for (const pugi::xml_node& child : node.children()) {
     if (isText(child)) {
@@ -133,48 +153,46 @@ PropertyListResult Converter::array(const pugi::xml_node& node, int depth) {
     if (!member.ok()) {
       return member;
     }
-    objects.push_back(member.value());
+    objects.push_back(std::move(member).value());
   }
   return PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
 }
 
 PropertyListResult Converter::scalar(std::string_view tag, std::string_view text) {
   if (tag == "string") {
-    return PropertyListResult::success(NSString::stringWithUTF8String(text));
+    return made<NSString>(std::string(text));
   }
   if (tag == "integer") {
     std::optional<long long> v = PropertyListText::parseInteger(text);
-    return v ? PropertyListResult::success(NSNumber::numberWithLongLong(*v)) : malformed();
+    return v ? made<NSNumber>(NSNumber::Kind::Integer, *v, 0.0) : malformed();
   }
   if (tag == "real") {
     std::optional<double> v = PropertyListText::parseReal(text);
-    return v ? PropertyListResult::success(NSNumber::numberWithDouble(*v)) : malformed();
+    return v ? made<NSNumber>(NSNumber::Kind::Double, 0, *v) : malformed();
   }
   if (tag == "data") {
     std::optional<std::string> bytes = Base64::decode(text);
-    return bytes ? PropertyListResult::success(NSData::dataWithBytes(*bytes)) : malformed();
+    return bytes ? made<NSData>(std::string_view(*bytes)) : malformed();
   }
   if (tag == "date") {
     std::optional<double> seconds = PropertyListText::parseDate(text);
-    return seconds ? PropertyListResult::success(
-                         NSDate::dateWithTimeIntervalSinceReferenceDate(*seconds))
-                   : malformed();
+    return seconds ? made<NSDate>(*seconds) : malformed();
   }
   return malformed();
 }
 
-} // namespace
+// Whitespace-only text is kept where it is an element's only content: <string> </string>.
+// Text that comes first is kept in its element, not in a node of its own.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
-PropertyListResult XMLPropertyListReader::read(std::string_view bytes) {
-  pugi::xml_document document;
-  // Whitespace-only text is kept where it is an element's only content: <string> </string>.
-  pugi::xml_parse_result parsed = document.load_buffer(
-      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+PropertyListResult convert(const pugi::xml_document& document, pugi::xml_parse_result parsed,
+                           std::size_t documentBytes) {
   if (!parsed) {
     return malformed();
   }
   pugi::xml_node plist = document.document_element();
-  if (std::string_view(plist.name()) != "plist") {
+  if (std::string_view(plist.name()) != "plist" || !isBlank(plist.value())) {
     return malformed();
   }
   pugi::xml_node root;
@@ -191,5 +209,19 @@ PropertyListResult XMLPropertyListReader::read(std::string_view bytes) {
   if (!root) {
     return malformed();
   }
-  return Converter().value(root, 0);
+  return Converter(documentBytes).value(root, 0);
+}
+
+} // namespace
+
+PropertyListResult XMLPropertyListReader::read(std::string_view bytes) {
+  pugi::xml_document document;
+  return convert(document, document.load_buffer(bytes.data(), bytes.size(), kParseOptions),
+                 bytes.size());
+}
+
+PropertyListResult XMLPropertyListReader::readInPlace(ByteBuffer& bytes) {
+  pugi::xml_document document;
+  return convert(document, document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions),
+                 bytes.size());
 }

@@ -2,6 +2,7 @@
 // Private to Foundation: NSPropertyListSerialization chooses the reader.
 #pragma once
 
+#include "ByteBuffer.h"
 #include "PropertyListResult.h"
 
 #include <string_view>
@@ -9,4 +10,6 @@
 class XMLPropertyListReader {
 public:
   static PropertyListResult read(std::string_view bytes);
+  // Parses the bytes where they lie (and changes them), without a copy.
+  static PropertyListResult readInPlace(ByteBuffer& bytes);
 };

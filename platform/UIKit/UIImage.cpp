@@ -39,7 +39,7 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& p
   if (path == nullptr) {
     return nullptr;
   }
-  std::string bytes;
+  ByteBuffer bytes;
   if (!DeviceRoot::readFile(path->string(), ImageCodec::kMaximumEncodedBytes, &bytes)) {
     return nullptr;
   }

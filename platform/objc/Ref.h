@@ -42,3 +42,7 @@ template <class U, class T> Ref<U> ref_cast(const Ref<T>& r) {
   return Ref<U>(
       std::dynamic_pointer_cast<const U>(static_cast<const std::shared_ptr<const T>&>(r)));
 }
+// A moved reference is handed over, without a count change.
+template <class U, class T> Ref<U> ref_cast(Ref<T>&& r) {
+  return Ref<U>(std::dynamic_pointer_cast<const U>(static_cast<std::shared_ptr<const T>&&>(r)));
+}

@@ -80,8 +80,9 @@ TEST_F(AtomicWriteTest, AReaderNeverSeesAPartialFile) {
     long reads = 0;
     char c;
     while (read(done[0], &c, 1) < 0) {
-      std::string bytes;
-      if (!DeviceRoot::readFile(path, 1 << 20, &bytes) || (bytes != xmlA && bytes != xmlB)) {
+      ByteBuffer bytes;
+      if (!DeviceRoot::readFile(path, 1 << 20, &bytes) ||
+          (bytes.view() != xmlA && bytes.view() != xmlB)) {
         _exit(1);
       }
       Ref<NSDictionary> d = NSDictionary::dictionaryWithContentsOfFile(path);
@@ -112,9 +113,10 @@ TEST_F(AtomicWriteTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFile) {
     usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
     kill(writer, SIGKILL);
     ASSERT_EQ(exitStatusOf(writer), 128 + SIGKILL);
-    std::string bytes;
+    ByteBuffer bytes;
     ASSERT_TRUE(DeviceRoot::readFile(path, 1 << 20, &bytes)) << "round " << round;
-    ASSERT_TRUE(bytes == xmlA || bytes == xmlB) << "round " << round << ":\n" << bytes;
+    ASSERT_TRUE(bytes.view() == xmlA || bytes.view() == xmlB) << "round " << round << ":\n"
+                                                              << bytes.view();
   }
   Ref<NSArray> names = NSFileManager::defaultManager()->contentsOfDirectoryAtPathError(
       NSString::stringWithUTF8String(folder), nullptr);

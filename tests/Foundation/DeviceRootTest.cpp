@@ -232,7 +232,7 @@ TEST(DeviceRootReadFile, RefusesFoldersFifosAndOversizedFiles) {
   const std::string host = TestDevice::hostPathOf(folder);
   ASSERT_EQ(mkfifo((host + "/fifo").c_str(), 0600), 0);
   TestDevice::writeHostFile(host + "/big", std::string(101, 'x'));
-  std::string bytes;
+  ByteBuffer bytes;
   struct Case {
     std::string name;
     int error;
@@ -244,5 +244,5 @@ TEST(DeviceRootReadFile, RefusesFoldersFifosAndOversizedFiles) {
     EXPECT_EQ(errno, c.error) << c.name;
   }
   EXPECT_TRUE(DeviceRoot::readFile(folder + "/big", 101, &bytes));
-  EXPECT_EQ(bytes.size(), 101u);
+  EXPECT_EQ(bytes.view(), std::string(101, 'x'));
 }

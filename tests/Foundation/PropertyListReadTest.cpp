@@ -199,6 +199,27 @@ TEST(PropertyListRead, TheThreeFormatsReadTheSameValues) {
   }
 }
 
+// What was read goes when the last reference to it goes: values that are kept keep only what
+// they need, and nothing read holds itself alive.
+TEST(PropertyListRead, ValuesGoWithTheLastReference) {
+  for (const char* name : {"sample.xml.plist", "sample.binary.plist", "sample.openstep.plist"}) {
+    std::weak_ptr<const NSObject> root, value;
+    Ref<NSObject> kept;
+    {
+      PropertyListResult result = NSPropertyListSerialization::propertyListWithData(fixture(name));
+      ASSERT_TRUE(result.ok()) << name;
+      auto dictionary = ref_cast<NSDictionary>(result.value());
+      root = dictionary;
+      value = dictionary->objectForKey("Real");
+      kept = dictionary->objectForKey("Name");
+    }
+    EXPECT_TRUE(root.expired()) << name;
+    EXPECT_EQ(kept->descriptionText(), "Aqua Shine") << name;
+    kept = nullptr;
+    EXPECT_TRUE(value.expired()) << name;
+  }
+}
+
 TEST(PropertyListRead, DictionaryWithContentsOfFileReadsEachFormat) {
   const std::string folder = TestDevice::freshFolder();
   for (const char* name : {"sample.xml.plist", "sample.binary.plist", "sample.openstep.plist"}) {
@@ -234,6 +255,11 @@ TEST(PropertyListRead, DistinctFailures) {
       {"xml two roots", xml + "<true/><false/></plist>", kMalformed},
       {"xml no root", xml + "</plist>", kMalformed},
       {"xml text in dict", xml + "<dict>stray<key>a</key><true/></dict></plist>", kMalformed},
+      {"xml text after a dict entry", xml + "<dict><key>a</key><true/>stray</dict></plist>",
+       kMalformed},
+      {"xml text in array", xml + "<array>stray<true/></array></plist>", kMalformed},
+      {"xml text beside the root", xml + "stray<true/></plist>", kMalformed},
+      {"xml element in a string", xml + "<string>a<b/></string></plist>", kMalformed},
       {"xml root not plist", "<?xml version=\"1.0\"?><dict/>", kMalformed},
       {"binary header only", "bplist00", kMalformed},
       {"binary other version", "bplist01" + std::string(40, '\0'), kMalformed},
@@ -402,6 +428,10 @@ TEST(PropertyListRead, XMLDetails) {
       {"white space kept", "<string>  </string>", str("  ")},
       {"entities", "<string>&lt;&amp;&gt;&quot;&#x263A;</string>", str("<&>\"☺")},
       {"cdata", "<string><![CDATA[<raw>]]></string>", str("<raw>")},
+      {"text around cdata", "<string>a<![CDATA[<b>]]>c</string>", str("a<b>c")},
+      {"text split by a comment", "<string>a<!-- note -->b</string>", str("ab")},
+      {"key split by a comment", "<dict><key>a<!-- note -->b</key><true/></dict>",
+       dict({{"ab", NSNumber::numberWithBool(true)}})},
       {"empty string", "<string/>", str("")},
       {"hex integer", "<integer>0x1F</integer>", NSNumber::numberWithInt(31)},
       {"negative integer", "<integer> -12 </integer>", NSNumber::numberWithInt(-12)},

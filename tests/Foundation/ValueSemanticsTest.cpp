@@ -143,3 +143,24 @@ TEST(ValueSemantics, MessagesToNilGiveNothing) {
   EXPECT_TRUE(
       NSString::stringWithFormat("%@", none->objectForKey("System"))->isEqualToString("(null)"));
 }
+
+// Small dictionaries are scanned and large ones searched: every key is found at every size,
+// and keys that sort before, between and after the stored ones are not.
+TEST(ValueSemantics, ObjectForKeyAtEverySize) {
+  for (int count : {1, 2, 15, 16, 17, 40}) {
+    NSDictionary::Entries entries;
+    for (int i = 0; i < count; ++i) {
+      entries.emplace("Key" + std::to_string(100 + 2 * i), NSNumber::numberWithInt(i));
+    }
+    const Ref<NSDictionary> dictionary = std::make_shared<NSDictionary>(entries);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(dictionary->objectForKey(ns("Key" + std::to_string(100 + 2 * i)))->intValue(), i)
+          << count << " entries, key " << i;
+      EXPECT_EQ(dictionary->objectForKey(ns("Key" + std::to_string(101 + 2 * i))), nullptr)
+          << count << " entries, after key " << i;
+    }
+    for (const char* missing : {"", "A", "Key", "Key1", "Key099", "Key1000", "Z"}) {
+      EXPECT_EQ(dictionary->objectForKey(ns(missing)), nullptr) << count << ": " << missing;
+    }
+  }
+}

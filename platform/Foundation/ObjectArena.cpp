@@ -1,0 +1,54 @@
+#include "ObjectArena.h"
+
+#include <algorithm>
+
+struct alignas(std::max_align_t) ObjectArena::Block {
+  Block* previous;
+};
+
+// Stands before each object: the objects are destroyed newest first.
+struct alignas(std::max_align_t) ObjectArena::Entry {
+  const NSObject* object;
+  Entry* previous;
+};
+
+namespace {
+constexpr std::size_t kLargestBlock = 1u << 20;
+}
+
+ObjectArena::ObjectArena(std::size_t blockBytes)
+    : free_(room_), end_(room_ + kOwnRoom),
+      blockBytes_(std::clamp<std::size_t>(blockBytes, kOwnRoom, kLargestBlock)) {}
+
+ObjectArena::~ObjectArena() {
+  for (Entry* entry = last_; entry != nullptr; entry = entry->previous) {
+    entry->object->~NSObject();
+  }
+  while (blocks_ != nullptr) {
+    Block* previous = blocks_->previous;
+    ::operator delete(blocks_);
+    blocks_ = previous;
+  }
+}
+
+void* ObjectArena::allocate(std::size_t size) {
+  std::size_t needed = sizeof(Entry) + (size + kAlignment - 1) / kAlignment * kAlignment;
+  if (static_cast<std::size_t>(end_ - free_) < needed) {
+    std::size_t bytes = std::max(blockBytes_, needed);
+    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + bytes));
+    block->previous = blocks_;
+    blocks_ = block;
+    free_ = reinterpret_cast<std::byte*>(block + 1);
+    end_ = free_ + bytes;
+    blockBytes_ = std::min(bytes * 2, kLargestBlock);
+  }
+  auto* entry = reinterpret_cast<Entry*>(free_);
+  free_ += needed;
+  pending_ = entry;
+  return entry + 1;
+}
+
+void ObjectArena::adopt(const NSObject* object) {
+  *pending_ = Entry{object, last_};
+  last_ = pending_;
+}
