@@ -36,15 +36,11 @@ NSDictionary::NSDictionary(Entries entries) {
 }
 
 NSDictionary::NSDictionary(Storage entries) : entries_(std::move(entries)) {
-  // Usually in order already (a written property list is sorted): then nothing moves.
+  // Usually in order already, each key once (a written property list is): then nothing moves.
   auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (std::is_sorted(entries_.begin(), entries_.end(), byKey)) {
-    auto equal =
-        std::adjacent_find(entries_.begin(), entries_.end(),
-                           [](const auto& a, const auto& b) { return a.first == b.first; });
-    if (equal == entries_.end()) {
-      return;
-    }
+  auto notBefore = [](const auto& a, const auto& b) { return !(a.first < b.first); };
+  if (std::adjacent_find(entries_.begin(), entries_.end(), notBefore) == entries_.end()) {
+    return;
   }
   std::stable_sort(entries_.begin(), entries_.end(), byKey);
   // Of equal keys the last one stays: keep the last of each run.
@@ -89,9 +85,10 @@ const NSDictionary& NSDictionary::nil() {
   return *instance;
 }
 
-Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
+const Ref<NSObject>& NSDictionary::objectForKey(const Ref<NSString>& key) const {
+  static const Ref<NSObject> none;
   if (key == nullptr) {
-    return nullptr;
+    return none;
   }
   const std::string& name = key->string();
   // A few entries are scanned (lengths first, most keys differ there); more are searched.
@@ -101,12 +98,12 @@ Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
         return value;
       }
     }
-    return nullptr;
+    return none;
   }
   auto it =
       std::lower_bound(entries_.begin(), entries_.end(), name,
                        [](const auto& entry, const std::string& k) { return entry.first < k; });
-  return it == entries_.end() || it->first != name ? Ref<NSObject>() : it->second;
+  return it == entries_.end() || it->first != name ? none : it->second;
 }
 
 Ref<NSArray> NSDictionary::allKeys() const {

@@ -31,7 +31,8 @@ public:
   static Ref<NSDictionary> dictionaryWithContentsOfFile(const Ref<NSString>& path);
 
   std::size_t count() const { return entries_.size(); }
-  Ref<NSObject> objectForKey(const Ref<NSString>& key) const;
+  // Borrowed, as the platform's is: valid while the dictionary is.
+  const Ref<NSObject>& objectForKey(const Ref<NSString>& key) const;
   Ref<NSArray> allKeys() const;
   const Storage& entries() const { return entries_; }
 

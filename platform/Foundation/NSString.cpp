@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <typeinfo>
 
 OBJC_CLASS_IMPLEMENTATION(NSString, NSObject)
 
@@ -194,13 +195,24 @@ std::string formatOne(const std::string& directive, char conversion,
   }
 }
 
+// The argument as a string when it is one: most are, and comparing the type is cheaper than a
+// cast.
+const NSString* stringArgument(const NSString::FormatArgument& arg) {
+  const auto* object = std::get_if<const NSObject*>(&arg);
+  if (object == nullptr || *object == nullptr) {
+    return nullptr;
+  }
+  return typeid(**object) == typeid(NSString) ? static_cast<const NSString*>(*object)
+                                              : dynamic_cast<const NSString*>(*object);
+}
+
 } // namespace
 
 Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
                                                   std::span<const FormatArgument> args) {
   // "%@" with a string gives that string: it cannot change, so the same object serves.
-  if (format == "%@" && args.size() == 1 && std::holds_alternative<const NSObject*>(args[0])) {
-    if (const auto* text = dynamic_cast<const NSString*>(std::get<const NSObject*>(args[0]))) {
+  if (format == "%@" && args.size() == 1) {
+    if (const NSString* text = stringArgument(args[0])) {
       if (std::shared_ptr<const NSObject> shared = text->weak_from_this().lock()) {
         return std::static_pointer_cast<const NSString>(std::move(shared));
       }
@@ -209,8 +221,7 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
   // Room for the literal text and the strings that %@ takes, so the text is made in one go.
   std::size_t room = format.size();
   for (const FormatArgument& arg : args) {
-    const auto* object = std::get_if<const NSObject*>(&arg);
-    const auto* text = object != nullptr ? dynamic_cast<const NSString*>(*object) : nullptr;
+    const NSString* text = stringArgument(arg);
     room += text != nullptr ? text->length() : 16;
   }
   std::string out;
@@ -231,8 +242,8 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
     // A plain %@ with an object, the common case: appended in place, a string as it stands.
     if (i + 1 < format.size() && format[i + 1] == '@' && next < args.size() &&
         std::holds_alternative<const NSObject*>(args[next])) {
-      const NSObject* obj = std::get<const NSObject*>(args[next++]);
-      if (const auto* text = dynamic_cast<const NSString*>(obj)) {
+      const NSObject* obj = std::get<const NSObject*>(args[next]);
+      if (const NSString* text = stringArgument(args[next++])) {
         out += text->text_;
       } else {
         out += obj == nullptr ? std::string("(null)") : obj->descriptionText();

@@ -1,5 +1,6 @@
 #include "PropertyListText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -64,6 +65,34 @@ bool literal(std::string_view text, std::size_t* pos, char c) {
   return false;
 }
 
+// A short decimal ("0.55", "-12.5"): its digits as an integer and the power of ten it is
+// divided by are both exact in a double, so the one division rounds as strtod does.
+std::optional<double> shortDecimal(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  bool negative = text.starts_with('-');
+  std::uint64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (char c : text.substr(negative ? 1 : 0)) {
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) {
+        return std::nullopt;
+      }
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      decimals += decimals >= 0 ? 1 : 0;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) {
+    return std::nullopt;
+  }
+  double value = static_cast<double>(digits) / kPowersOfTen[std::max(decimals, 0)];
+  return negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
@@ -100,9 +129,12 @@ std::optional<double> PropertyListText::parseReal(std::string_view text) {
   if (text.empty()) {
     return std::nullopt;
   }
-  // Plain decimal text, nearly every real a plist holds, reads without the C library's locale
-  // machinery; from_chars rounds as strtod does. What it does not take whole ("+1", hex, a
-  // value out of range) goes to strtod.
+  if (std::optional<double> value = shortDecimal(text)) {
+    return value;
+  }
+  // Other decimal text reads without the C library's locale machinery too; from_chars rounds
+  // as strtod does. What it does not take whole ("+1", hex, a value out of range) goes to
+  // strtod.
   double fast = 0;
   auto [last, failure] = std::from_chars(text.data(), text.data() + text.size(), fast);
   if (failure == std::errc() && last == text.data() + text.size()) {

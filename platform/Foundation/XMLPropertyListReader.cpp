@@ -35,7 +35,7 @@ std::optional<std::string_view> textOf(const pugi::xml_node& element, std::strin
     return first;
   }
   joined->assign(first);
-  for (const pugi::xml_node& child : element.children()) {
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
     if (isText(child)) {
       *joined += child.value();
     } else if (child.type() == pugi::node_element) {
@@ -98,13 +98,13 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
   }
   NSDictionary::Storage entries;
   std::size_t elements = 0;
-  for (const pugi::xml_node& child : node.children()) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     elements += child.type() == pugi::node_element ? 1 : 0;
   }
   entries.reserve(elements / 2);
   std::string joinedKey;
   std::optional<std::string_view> key;
-  for (const pugi::xml_node& child : node.children()) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     pugi::xml_node_type type = child.type();
     if (type == pugi::node_pcdata || type == pugi::node_cdata) {
       if (!isBlank(child.value())) {
@@ -139,7 +139,7 @@ PropertyListResult Converter::array(const pugi::xml_node& node, int depth) {
     return malformed();
   }
   NSArray::Objects objects;
-  for (const pugi::xml_node& child : node.children()) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (isText(child)) {
       if (!isBlank(child.value())) {
         return malformed();
@@ -196,7 +196,7 @@ PropertyListResult convert(const pugi::xml_document& document, pugi::xml_parse_r
     return malformed();
   }
   pugi::xml_node root;
-  for (const pugi::xml_node& child : plist.children()) {
+  for (pugi::xml_node child = plist.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element) {
       if (root) {
         return malformed(); // one root object only

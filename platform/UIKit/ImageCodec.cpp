@@ -2,6 +2,7 @@
 
 #include <spng.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -49,16 +50,10 @@ bool pngIsWhole(std::string_view bytes) {
   return false;
 }
 
-// CRC-32 as PNG defines it, for the one chunk read here (IHDR, 17 bytes).
+// CRC-32 as PNG defines it (zlib's), for the one chunk read here.
 std::uint32_t chunkCRC(std::string_view bytes) {
-  std::uint32_t crc = 0xffffffffu;
-  for (char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int bit = 0; bit < 8; ++bit) {
-      crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-  }
-  return ~crc;
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 bool pngDepthFits(unsigned colourType, unsigned depth) {

@@ -443,6 +443,16 @@ TEST(PropertyListRead, XMLDetails) {
       {"comment in dict", "<dict><!-- note --><key>a</key><true/></dict>",
        dict({{"a", NSNumber::numberWithBool(true)}})},
       {"empty dict", "<dict/>", dict({})},
+      {"keys out of order",
+       "<dict><key>b</key><integer>1</integer><key>a</key><integer>2</integer></dict>",
+       dict({{"a", NSNumber::numberWithInt(2)}, {"b", NSNumber::numberWithInt(1)}})},
+      {"a key twice: the last stays",
+       "<dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict>",
+       dict({{"a", NSNumber::numberWithInt(2)}})},
+      {"a key twice out of order",
+       "<dict><key>b</key><integer>1</integer><key>a</key><integer>2</integer>"
+       "<key>b</key><integer>3</integer></dict>",
+       dict({{"a", NSNumber::numberWithInt(2)}, {"b", NSNumber::numberWithInt(3)}})},
   };
   for (const Case& c : cases) {
     PropertyListResult r = NSPropertyListSerialization::propertyListWithData(

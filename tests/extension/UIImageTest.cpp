@@ -21,6 +21,8 @@ Ref<NSData> data(const std::string& bytes) {
 TEST(UIImage, ReadsHeadersAndDecodesOnlyWithinLimits) {
   const std::string smallPNG = fixtures::png(4, 3, fixtures::gradient(4, 3, false));
   const std::string photo = fixtures::jpeg(3264, 2448);
+  std::string damagedHeader = smallPNG;
+  damagedHeader[19] ^= 0x01; // the width, under the header's CRC
   struct Case {
     const char* name;
     std::string bytes;
@@ -38,6 +40,7 @@ TEST(UIImage, ReadsHeadersAndDecodesOnlyWithinLimits) {
       {"png cut in its data", smallPNG.substr(0, smallPNG.size() - 20), false, 0, 0, false},
       {"png without its end", smallPNG.substr(0, smallPNG.size() - 12), false, 0, 0, false},
       {"png cut in its header", smallPNG.substr(0, 20), false, 0, 0, false},
+      {"png header that fails its CRC", damagedHeader, false, 0, 0, false},
       {"jpeg cut in its data", photo.substr(0, photo.size() / 2), true, 3264, 2448, false},
       {"jpeg cut in its header", photo.substr(0, 40), false, 0, 0, false},
       {"text", "hello, this is not a picture", false, 0, 0, false},
