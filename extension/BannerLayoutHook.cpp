@@ -51,11 +51,15 @@ float component(const Ref<NSDictionary>& theme, const Ref<NSString>& key) {
 
 void applyTheme(id self) {
   static const Constants keys;
-  NSFileManager* fileManager = NSFileManager::defaultManager();
-  if (!fileManager->fileExistsAtPath(keys.settingsPath)) {
-    ThemeStore::defaultSettings()->writeToFileAtomically(keys.settingsPath, true);
-  }
+  // Defaults are written where there is no settings file, then the file is read. Reading first
+  // and asking whether the file exists only when it read as nothing comes to the same (a file
+  // that is there is never rewritten) without the question on every pass that finds one.
   Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(keys.settingsPath);
+  if (settings == nullptr &&
+      !NSFileManager::defaultManager()->fileExistsAtPath(keys.settingsPath)) {
+    ThemeStore::defaultSettings()->writeToFileAtomically(keys.settingsPath, true);
+    settings = NSDictionary::dictionaryWithContentsOfFile(keys.settingsPath);
+  }
 
   Ref<NSString> themeName =
       NSString::stringWithFormat("%@", settings->objectForKey(keys.currentTheme));

@@ -126,8 +126,8 @@ std::string formatOne(const std::string& directive, char conversion,
                       const NSString::FormatArgument& arg) {
   std::string c = directive;
   if (conversion == '@') {
-    if (const auto* obj = std::get_if<const NSObject*>(&arg)) {
-      return *obj == nullptr ? std::string("(null)") : (*obj)->descriptionText();
+    if (const auto* obj = std::get_if<NSString::ObjectArgument>(&arg)) {
+      return obj->object == nullptr ? std::string("(null)") : obj->object->descriptionText();
     }
     if (const auto* s = std::get_if<std::string>(&arg)) {
       return *s;
@@ -198,12 +198,13 @@ std::string formatOne(const std::string& directive, char conversion,
 // The argument as a string when it is one: most are, and comparing the type is cheaper than a
 // cast.
 const NSString* stringArgument(const NSString::FormatArgument& arg) {
-  const auto* object = std::get_if<const NSObject*>(&arg);
-  if (object == nullptr || *object == nullptr) {
+  const auto* argument = std::get_if<NSString::ObjectArgument>(&arg);
+  const NSObject* object = argument != nullptr ? argument->object : nullptr;
+  if (object == nullptr) {
     return nullptr;
   }
-  return typeid(**object) == typeid(NSString) ? static_cast<const NSString*>(*object)
-                                              : dynamic_cast<const NSString*>(*object);
+  return typeid(*object) == typeid(NSString) ? static_cast<const NSString*>(object)
+                                             : dynamic_cast<const NSString*>(object);
 }
 
 } // namespace
@@ -213,7 +214,11 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
   // "%@" with a string gives that string: it cannot change, so the same object serves.
   if (format == "%@" && args.size() == 1) {
     if (const NSString* text = stringArgument(args[0])) {
-      if (std::shared_ptr<const NSObject> shared = text->weak_from_this().lock()) {
+      const Ref<NSObject>* reference = std::get<ObjectArgument>(args[0]).reference;
+      std::shared_ptr<const NSObject> shared = reference != nullptr
+                                                   ? std::shared_ptr<const NSObject>(*reference)
+                                                   : text->weak_from_this().lock();
+      if (shared != nullptr) {
         return std::static_pointer_cast<const NSString>(std::move(shared));
       }
     }
@@ -241,8 +246,8 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
     }
     // A plain %@ with an object, the common case: appended in place, a string as it stands.
     if (i + 1 < format.size() && format[i + 1] == '@' && next < args.size() &&
-        std::holds_alternative<const NSObject*>(args[next])) {
-      const NSObject* obj = std::get<const NSObject*>(args[next]);
+        std::holds_alternative<ObjectArgument>(args[next])) {
+      const NSObject* obj = std::get<ObjectArgument>(args[next]).object;
       if (const NSString* text = stringArgument(args[next++])) {
         out += text->text_;
       } else {
@@ -266,7 +271,7 @@ Ref<NSString> NSString::stringWithFormatArguments(std::string_view format,
     }
     char conversion = format[j];
     FormatArgument arg =
-        next < args.size() ? args[next] : FormatArgument(static_cast<const NSObject*>(nullptr));
+        next < args.size() ? args[next] : FormatArgument(ObjectArgument{nullptr, nullptr});
     ++next;
     out += formatOne(directive, conversion, arg);
     i = j;

@@ -19,9 +19,14 @@ public:
   static Ref<NSString> stringWithUTF8String(std::string_view text);
 
   // "%@" takes any object (nil gives "(null)"); the C conversions take numbers and C strings.
-  // An object argument is borrowed: the caller holds it for the call.
+  // An object argument is borrowed: the caller holds it for the call. Its reference, when it
+  // came as a Ref<NSObject>, lets "%@" of a string give that same string.
+  struct ObjectArgument {
+    const NSObject* object;
+    const Ref<NSObject>* reference;
+  };
   using FormatArgument =
-      std::variant<const NSObject*, long long, unsigned long long, double, std::string>;
+      std::variant<ObjectArgument, long long, unsigned long long, double, std::string>;
   template <class... A>
   static Ref<NSString> stringWithFormat(std::string_view format, const A&... args) {
     const std::array<FormatArgument, sizeof...(A)> arguments{formatArgument(args)...};
@@ -58,9 +63,11 @@ private:
     } else if constexpr (std::is_convertible_v<const A&, std::string_view>) {
       return std::string(std::string_view(a));
     } else if constexpr (std::is_null_pointer_v<A>) {
-      return static_cast<const NSObject*>(nullptr);
+      return ObjectArgument{nullptr, nullptr};
+    } else if constexpr (std::is_same_v<A, Ref<NSObject>>) {
+      return ObjectArgument{a.get(), &a};
     } else {
-      return static_cast<const NSObject*>(a.get());
+      return ObjectArgument{a.get(), nullptr};
     }
   }
 

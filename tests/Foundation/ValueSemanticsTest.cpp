@@ -3,6 +3,7 @@
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSError.h"
 #include "Foundation/NSNumber.h"
+#include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +164,19 @@ TEST(ValueSemantics, ObjectForKeyAtEverySize) {
       EXPECT_EQ(dictionary->objectForKey(ns(missing)), nullptr) << count << ": " << missing;
     }
   }
+}
+
+// "%@" of a string is that string, however it was made; anything else is formatted.
+TEST(ValueSemantics, FormatOfAStringIsThatString) {
+  PropertyListResult read = NSPropertyListSerialization::propertyListWithData(
+      "<plist><dict><key>Name</key><string>Aqua Shine</string><key>N</key><integer>7</integer>"
+      "</dict></plist>");
+  const Ref<NSDictionary> dictionary = ref_cast<NSDictionary>(read.value());
+  const Ref<NSObject>& name = dictionary->objectForKey("Name");
+  Ref<NSString> formatted = NSString::stringWithFormat("%@", name);
+  EXPECT_EQ(formatted.get(), name.get());
+  EXPECT_EQ(NSString::stringWithFormat("%@", dictionary->objectForKey("N"))->string(), "7");
+  const Ref<NSString> made = ns("made");
+  EXPECT_EQ(NSString::stringWithFormat("%@", made).get(), made.get());
+  EXPECT_EQ(NSString::stringWithFormat("%@!", made)->string(), "made!");
 }

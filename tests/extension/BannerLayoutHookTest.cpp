@@ -1,5 +1,6 @@
 // Vantrel.dylib loaded into this process over a temporary device root: every banner layout
 // paints the current theme, whatever the files hold, and SpringBoard's own layout still runs.
+#include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
@@ -295,6 +296,11 @@ TEST_F(BannerLayoutHook, HostileFilesReadAsNothingAndLayoutStillRuns) {
       }
     }
     expectShown(*layOutBanner(), c.expected);
+    // A settings file that is there, however broken, is never replaced by the defaults.
+    auto settings = c.files.find(kSettings);
+    if (settings != c.files.end() && settings->second != "/") {
+      EXPECT_EQ(NSData::dataWithContentsOfFile(kSettings)->bytes(), settings->second);
+    }
   }
 }
 
