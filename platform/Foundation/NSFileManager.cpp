@@ -5,6 +5,7 @@
 #include "NSArray.h"
 #include "NSError.h"
 #include "NSString.h"
+#include "ObjectArena.h"
 
 #include <algorithm>
 #include <array>
@@ -234,10 +235,14 @@ Ref<NSArray> NSFileManager::contentsOfDirectoryAtPathError(const Ref<NSString>& 
                                                            Ref<NSError>* error) const {
   FileDescriptor folder(DeviceRoot::open(pathText(path), O_RDONLY | O_DIRECTORY));
   NSArray::Objects objects;
-  auto reserve = [&](std::size_t count) { objects.reserve(count); };
-  // Made in place: converting a Ref<NSString> would copy it, two atomic counts per name.
+  // The names are made together in one arena: a folder of many themes is many names.
+  std::shared_ptr<ObjectArena> names;
+  auto reserve = [&](std::size_t count) {
+    objects.reserve(count);
+    names = std::make_shared<ObjectArena>(count * (sizeof(NSString) + 16));
+  };
   auto take = [&](std::string_view name) {
-    objects.emplace_back(std::make_shared<NSString>(std::string(name)));
+    objects.emplace_back(ObjectArena::make<NSString>(names, std::string(name)));
   };
   if (!folder.valid() || !forEachSortedName(folder.get(), reserve, take)) {
     fail(error, errno, pathText(path));
