@@ -49,6 +49,5 @@ void* ObjectArena::allocate(std::size_t size) {
 }
 
 void ObjectArena::adopt(const NSObject* object) {
-  *pending_ = Entry{object, last_};
-  last_ = pending_;
+  last_ = new (pending_) Entry{object, last_};
 }
