@@ -8,17 +8,18 @@
 
 namespace {
 
-// Records its destruction, and carries some bytes so that objects fill blocks.
+// Records its destruction.
 class Recorded : public NSObject {
 public:
   Recorded(std::vector<int>* destroyed, int number) : destroyed_(destroyed), number_(number) {}
   ~Recorded() override { destroyed_->push_back(number_); }
   int number() const { return number_; }
 
+  char payload[200] = {}; // so that objects fill blocks
+
 private:
   std::vector<int>* destroyed_;
   int number_;
-  char payload_[200] = {};
 };
 
 } // namespace
