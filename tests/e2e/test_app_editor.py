@@ -10,7 +10,7 @@ import unittest
 import zlib
 
 import png
-from vantrel_device import SIM, DeviceTestCase, by_class, find, with_text
+from vantrel_device import SIM, DeviceTestCase, by_class, find, tree, with_text
 
 APP_THEME = {"TitleColorR": 1.0, "TitleColorG": 0.5, "TitleColorB": 0.0,
              "MessageColorR": 1.0, "MessageColorG": 0.5, "MessageColorB": 0.0,
@@ -36,16 +36,8 @@ def add_photo(device, name, data):
 
 
 def snapshot(device):
-    """Every file and folder the user owns, with the bytes of each file."""
-    out = {}
-    top = device.path("/var/mobile")
-    for folder, dirs, files in os.walk(top):
-        for d in dirs:
-            out[os.path.relpath(os.path.join(folder, d), top) + "/"] = None
-        for f in files:
-            with open(os.path.join(folder, f), "rb") as fh:
-                out[os.path.relpath(os.path.join(folder, f), top)] = fh.read()
-    return out
+    """Every file and folder the user owns (below /var/mobile), as tree() gives them."""
+    return tree(device.path("/var/mobile"))
 
 
 def panel_of(dump):

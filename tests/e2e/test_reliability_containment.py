@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from test_app_editor import make_png
-from vantrel_device import SETTINGS, USER_THEMES, DeviceTestCase, by_class, quoted
+from vantrel_device import SETTINGS, USER_THEMES, DeviceTestCase, by_class, quoted, tree
 
 THEMES = USER_THEMES.lstrip("/")
 SETTINGS_FILE = SETTINGS.lstrip("/")
@@ -30,23 +30,6 @@ NAME_ATTACKS = [
     ("control characters", "ctl\x01\x1b\x7f"), ("carriage return", "cr\rname"), ("tab", "a\tb"),
     ("NUL", "nul\x00name"), ("leading dash", "-rf"), ("hidden", ".hidden"),
 ]
-
-
-def tree(folder):
-    """Every entry below the folder, links not followed: its kind and bytes or target."""
-    out = {}
-    for parent, folders, files in os.walk(folder):
-        for name in folders + files:
-            path = os.path.join(parent, name)
-            key = os.path.relpath(path, folder)
-            if os.path.islink(path):
-                out[key] = ("link", os.readlink(path))
-            elif os.path.isdir(path):
-                out[key] = ("folder",)
-            else:
-                with open(path, "rb") as f:
-                    out[key] = ("file", f.read())
-    return out
 
 
 def changed(before, after):

@@ -1,14 +1,13 @@
 """vantrel-sim itself: installing, erasing, the photo library, its command line and errors."""
 
 import os
-import stat
 import subprocess
 import tempfile
 import unittest
 
 import png
 from vantrel_device import BUILD, SETTINGS, SIM, SOURCE, SYSTEM_THEMES, USER_THEMES, Device, \
-    DeviceTestCase, by_class, with_text
+    DeviceTestCase, by_class, tree, with_text
 
 STAGE = os.path.join(BUILD, "stage")
 APP = "/Applications/Vantrel.app/Vantrel"
@@ -27,23 +26,6 @@ SOURCE_THEMES = sorted(name for name in os.listdir(os.path.join(SOURCE, "themes"
 def sim(*args, cwd=None, input=None):
     return subprocess.run([SIM, *args], capture_output=True, text=True, cwd=cwd, input=input,
                           timeout=120)
-
-
-def snapshot(root):
-    """Every entry under root: its kind and contents (bytes, link target, or nothing)."""
-    out = {}
-    for folder, dirs, files in os.walk(root):
-        for name in dirs + files:
-            path = os.path.join(folder, name)
-            rel = os.path.relpath(path, root)
-            if os.path.islink(path):
-                out[rel] = ("link", os.readlink(path))
-            elif os.path.isdir(path):
-                out[rel] = ("folder", None)
-            else:
-                with open(path, "rb") as f:
-                    out[rel] = ("file", f.read(), stat.S_IMODE(os.stat(path).st_mode))
-    return out
 
 
 def staged(device_path):
@@ -91,24 +73,24 @@ class InstallTest(DeviceTestCase, ErrorAssertions):
         self.assertFalse(self.device.exists(SETTINGS))
 
     def test_copies_every_staged_file_with_its_mode(self):
-        device = snapshot(self.device.root)
-        for rel, entry in snapshot(STAGE).items():
+        device = tree(self.device.root)
+        for rel, entry in tree(STAGE).items():
             self.assertEqual(device.get(rel), entry, rel)
 
     def test_again_changes_nothing(self):
-        before = snapshot(self.device.root)
+        before = tree(self.device.root)
         run = self.device.check(self.device.sim("install"))
         self.assertIn(self.device.root, run.stdout)
-        self.assertEqual(snapshot(self.device.root), before)
+        self.assertEqual(tree(self.device.root), before)
 
     def test_leaves_the_users_data_alone(self):
         self.device.write_settings("Mine", "NO")
         self.device.make_user_theme("Mine", {"TitleColorR": 0.5}, PNG_BYTES)
         self.device.write_bytes(f"{PHOTOS}/IMG_0001.JPG", JPEG_BYTES)
         self.device.write_bytes("/var/mobile/Library/Preferences/other.plist", b"x")
-        before = {k: v for k, v in snapshot(self.device.root).items() if k.startswith("var/mobile")}
+        before = {k: v for k, v in tree(self.device.root).items() if k.startswith("var/mobile")}
         self.device.check(self.device.sim("install"))
-        after = {k: v for k, v in snapshot(self.device.root).items() if k.startswith("var/mobile")}
+        after = {k: v for k, v in tree(self.device.root).items() if k.startswith("var/mobile")}
         self.assertEqual(after, before)
 
     def test_replaces_what_an_earlier_install_put_there_and_nothing_else(self):
@@ -187,7 +169,7 @@ class EraseTest(DeviceTestCase, ErrorAssertions):
         self.device.write_settings("Mine", "NO")
         self.device.make_user_theme("Mine", {"TitleColorR": 0.5}, PNG_BYTES)
         self.device.write_bytes(f"{PHOTOS}/IMG_0001.JPG", JPEG_BYTES)
-        system = {k: v for k, v in snapshot(self.device.root).items()
+        system = {k: v for k, v in tree(self.device.root).items()
                   if not k.startswith("var/mobile")}
 
         run = self.device.check(self.device.sim("erase"))
@@ -197,7 +179,7 @@ class EraseTest(DeviceTestCase, ErrorAssertions):
         self.assertEqual(os.listdir(self.device.path(PHOTOS)), [])
         for folder in STANDARD_FOLDERS:
             self.assertTrue(os.path.isdir(self.device.path(folder)), folder)
-        self.assertEqual({k: v for k, v in snapshot(self.device.root).items()
+        self.assertEqual({k: v for k, v in tree(self.device.root).items()
                           if not k.startswith("var/mobile")}, system)
 
     def test_removes_links_without_following_them(self):

@@ -4,6 +4,7 @@ import json
 import os
 import plistlib
 import shutil
+import stat
 import subprocess
 import tempfile
 import unittest
@@ -111,6 +112,24 @@ class Device:
 
     def user_themes(self):
         return sorted(os.listdir(self.path(USER_THEMES)))
+
+
+def tree(root):
+    """Every entry below root, links not followed: its kind and contents (bytes and mode, link
+    target, or nothing), by path relative to root."""
+    out = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, root)
+            if os.path.islink(path):
+                out[rel] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                out[rel] = ("folder", None)
+            else:
+                with open(path, "rb") as f:
+                    out[rel] = ("file", f.read(), stat.S_IMODE(os.stat(path).st_mode))
+    return out
 
 
 def quoted(text):
