@@ -42,12 +42,11 @@ void* ObjectArena::allocate(std::size_t size) {
     end_ = free_ + bytes;
     blockBytes_ = std::min(bytes * 2, kLargestBlock);
   }
-  auto* entry = reinterpret_cast<Entry*>(free_);
+  std::byte* entry = free_;
   free_ += needed;
-  pending_ = entry;
-  return entry + 1;
+  return entry + sizeof(Entry);
 }
 
-void ObjectArena::adopt(const NSObject* object) {
-  last_ = new (pending_) Entry{object, last_};
+void ObjectArena::adopt(void* place, const NSObject* object) {
+  last_ = new (static_cast<std::byte*>(place) - sizeof(Entry)) Entry{object, last_};
 }

@@ -25,7 +25,7 @@ public:
     static_assert(alignof(T) <= kAlignment);
     void* place = arena->allocate(sizeof(T));
     T* object = new (place) T(std::forward<A>(args)...);
-    arena->adopt(object);
+    arena->adopt(place, object);
     return std::shared_ptr<const T>(arena, object);
   }
 
@@ -36,14 +36,15 @@ private:
   struct Block;
   struct Entry;
 
+  // Room for an object, after room for its entry.
   void* allocate(std::size_t size);
-  void adopt(const NSObject* object);
+  // Enters the object made at place, to be destroyed with the arena.
+  void adopt(void* place, const NSObject* object);
 
   std::byte* free_;
   std::byte* end_;
   Block* blocks_ = nullptr;
   Entry* last_ = nullptr;
-  Entry* pending_ = nullptr;
   std::size_t blockBytes_;
   alignas(kAlignment) std::byte room_[kOwnRoom];
 };
