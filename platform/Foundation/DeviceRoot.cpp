@@ -19,6 +19,8 @@ namespace {
 
 std::atomic<int> rootFd{-1};
 std::string rootPath;
+// Enough that only a system renaming without pause could exhaust them.
+constexpr int kOpenAttempts = 1000;
 
 // The device path split into the folder and the last component ("/a/b/" gives "/a" and "b").
 void splitLast(std::string_view path, std::string_view* folder, std::string_view* name) {
@@ -116,7 +118,16 @@ int DeviceRoot::open(std::string_view devicePath, int flags, mode_t mode) {
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
   how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-  return static_cast<int>(::syscall(SYS_openat2, root, path, &how, sizeof how));
+  // A ".." in the path fails with EAGAIN when any rename or mount anywhere raced with its
+  // lookup; the kernel asks for the call to be made again.
+  int fd = -1;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    fd = static_cast<int>(::syscall(SYS_openat2, root, path, &how, sizeof how));
+    if (fd >= 0 || errno != EAGAIN) {
+      break;
+    }
+  }
+  return fd;
 }
 
 int DeviceRoot::openParent(std::string_view devicePath, std::string* name) {

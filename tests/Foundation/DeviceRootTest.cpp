@@ -7,12 +7,15 @@
 #include "TestDevice.h"
 #include "shared/ThemeStore.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -245,4 +248,34 @@ TEST(DeviceRootReadFile, RefusesFoldersFifosAndOversizedFiles) {
   }
   EXPECT_TRUE(DeviceRoot::readFile(folder + "/big", 101, &bytes));
   EXPECT_EQ(bytes.view(), std::string(101, 'x'));
+}
+
+// A ".." in a path is looked up again when a rename elsewhere races with it: opening never fails
+// for that reason while another thread renames without pause.
+TEST(DeviceRootOpen, DotDotWhileSomethingElseIsRenamed) {
+  const std::string folder = TestDevice::freshFolder();
+  const std::string host = TestDevice::hostPathOf(folder);
+  std::filesystem::create_directory(host + "/sub");
+  TestDevice::writeHostFile(host + "/file", "x");
+  TestDevice::writeHostFile(host + "/a", "a");
+  std::atomic<bool> done{false};
+  std::thread renamer([&] {
+    const std::string a = host + "/a", b = host + "/b";
+    for (bool there = true; !done; there = !there) {
+      ::rename(there ? a.c_str() : b.c_str(), there ? b.c_str() : a.c_str());
+    }
+  });
+  int failures = 0, lastError = 0;
+  for (int i = 0; i < 20000; ++i) {
+    int fd = DeviceRoot::open(folder + "/sub/../file", O_RDONLY);
+    if (fd < 0) {
+      ++failures;
+      lastError = errno;
+    } else {
+      ::close(fd);
+    }
+  }
+  done = true;
+  renamer.join();
+  EXPECT_EQ(failures, 0) << std::strerror(lastError);
 }
