@@ -1,5 +1,7 @@
 #include "DeviceTree.h"
 
+#include "fault/FileCalls.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -110,18 +112,20 @@ int DeviceTree::openFolder(std::string_view devicePath, bool create, std::string
   std::string walked;
   for (const std::string& part : parts) {
     walked += "/" + part;
-    int next = ::openat(fd.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int next =
+        filecall::openat(fd.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0 && errno == ENOENT && create) {
-      if (::mkdirat(fd.fd, part.c_str(), 0755) != 0 && errno != EEXIST) {
+      if (filecall::mkdirat(fd.fd, part.c_str(), 0755) != 0 && errno != EEXIST) {
         *error = failure("cannot create", walked, errno);
         return -1;
       }
-      next = ::openat(fd.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      next = filecall::openat(fd.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (next < 0) {
       int err = errno;
       struct stat st {};
-      if (::fstatat(fd.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      if (filecall::fstatat(fd.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode)) {
         *error = fmt::format("{} is a symbolic link: not followed", hostPathOf(walked));
       } else {
         *error = failure("cannot open", walked, err);
@@ -167,29 +171,29 @@ bool DeviceTree::writeFile(std::string_view devicePath, std::string_view content
     return false;
   }
   std::string temp = temporaryName(name);
-  Fd out(::openat(parent.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600));
+  Fd out(filecall::openat(parent.fd, temp.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (out.fd < 0) {
     *error = failure("cannot write", devicePath, errno);
     return false;
   }
   std::size_t done = 0;
   while (done < contents.size()) {
-    ssize_t n = ::write(out.fd, contents.data() + done, contents.size() - done);
+    ssize_t n = filecall::write(out.fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) {
       continue;
     }
     if (n <= 0) {
       *error = failure("cannot write", devicePath, n < 0 ? errno : EIO);
-      ::unlinkat(parent.fd, temp.c_str(), 0);
+      filecall::unlinkat(parent.fd, temp.c_str(), 0);
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fchmod(out.fd, mode) != 0 || ::close(out.release()) != 0 ||
-      ::renameat(parent.fd, temp.c_str(), parent.fd, name.c_str()) != 0) {
+  if (filecall::fchmod(out.fd, mode) != 0 || filecall::close(out.release()) != 0 ||
+      filecall::renameat(parent.fd, temp.c_str(), parent.fd, name.c_str()) != 0) {
     *error = failure("cannot write", devicePath, errno);
-    ::unlinkat(parent.fd, temp.c_str(), 0);
+    filecall::unlinkat(parent.fd, temp.c_str(), 0);
     return false;
   }
   return true;
@@ -203,10 +207,10 @@ bool DeviceTree::makeLink(std::string_view devicePath, const std::string& target
     return false;
   }
   std::string temp = temporaryName(name);
-  if (::symlinkat(target.c_str(), parent.fd, temp.c_str()) != 0 ||
-      ::renameat(parent.fd, temp.c_str(), parent.fd, name.c_str()) != 0) {
+  if (filecall::symlinkat(target.c_str(), parent.fd, temp.c_str()) != 0 ||
+      filecall::renameat(parent.fd, temp.c_str(), parent.fd, name.c_str()) != 0) {
     *error = failure("cannot link", devicePath, errno);
-    ::unlinkat(parent.fd, temp.c_str(), 0);
+    filecall::unlinkat(parent.fd, temp.c_str(), 0);
     return false;
   }
   return true;
@@ -215,7 +219,7 @@ bool DeviceTree::makeLink(std::string_view devicePath, const std::string& target
 bool DeviceTree::removeAt(int parent, const std::string& name, const std::string& devicePath,
                           std::string* error) const {
   struct stat st {};
-  if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (filecall::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) {
       return true;
     }
@@ -223,7 +227,8 @@ bool DeviceTree::removeAt(int parent, const std::string& name, const std::string
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
-    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd =
+        filecall::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (dir == nullptr) {
       *error = failure("cannot remove", devicePath, errno);
@@ -234,7 +239,7 @@ bool DeviceTree::removeAt(int parent, const std::string& name, const std::string
     }
     // Names first, then removal: a folder's listing is not stable while it changes.
     std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
+    while (dirent* entry = filecall::readdir(dir)) {
       std::string child = entry->d_name;
       if (child != "." && child != "..") {
         names.push_back(std::move(child));
@@ -249,7 +254,7 @@ bool DeviceTree::removeAt(int parent, const std::string& name, const std::string
       return false;
     }
   }
-  if (::unlinkat(parent, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
+  if (filecall::unlinkat(parent, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
       errno != ENOENT) {
     *error = failure("cannot remove", devicePath, errno);
     return false;
@@ -277,10 +282,10 @@ bool DeviceTree::removeEntry(std::string_view devicePath) const {
   if (parent.fd < 0) {
     return false;
   }
-  if (::unlinkat(parent.fd, name.c_str(), 0) == 0) {
+  if (filecall::unlinkat(parent.fd, name.c_str(), 0) == 0) {
     return true;
   }
-  return errno == EISDIR && ::unlinkat(parent.fd, name.c_str(), AT_REMOVEDIR) == 0;
+  return errno == EISDIR && filecall::unlinkat(parent.fd, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 int DeviceTree::openFile(std::string_view devicePath) const {
@@ -290,9 +295,9 @@ int DeviceTree::openFile(std::string_view devicePath) const {
     return -1;
   }
   // O_NONBLOCK: opening a planted FIFO must not hang.
-  Fd fd(::openat(parent.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Fd fd(filecall::openat(parent.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
-  if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+  if (fd.fd < 0 || filecall::fstat(fd.fd, &st) != 0) {
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -310,7 +315,7 @@ bool DeviceTree::readFile(std::string_view devicePath, std::string* contents) co
   contents->clear();
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+    ssize_t n = filecall::read(fd.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) {
       continue;
     }

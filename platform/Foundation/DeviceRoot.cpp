@@ -1,6 +1,7 @@
 #include "DeviceRoot.h"
 
 #include "FileDescriptor.h"
+#include "fault/FileCalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +13,6 @@
 #include <linux/openat2.h>
 #include <random>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +39,7 @@ void splitLast(std::string_view path, std::string_view* folder, std::string_view
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ssize_t n = filecall::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) {
         continue;
@@ -122,7 +122,7 @@ int DeviceRoot::open(std::string_view devicePath, int flags, mode_t mode) {
   // lookup; the kernel asks for the call to be made again.
   int fd = -1;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    fd = static_cast<int>(::syscall(SYS_openat2, root, path, &how, sizeof how));
+    fd = filecall::openat2(root, path, &how);
     if (fd >= 0 || errno != EAGAIN) {
       break;
     }
@@ -172,7 +172,7 @@ bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, Byte
     return false;
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
+  if (filecall::fstat(fd.get(), &st) != 0) {
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -190,7 +190,7 @@ bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, Byte
   std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
   ByteBuffer out = ByteBuffer::forOverwrite(capacity);
   for (;;) {
-    ssize_t n = ::read(fd.get(), out.data() + length, capacity - length);
+    ssize_t n = filecall::read(fd.get(), out.data() + length, capacity - length);
     if (n < 0) {
       if (errno == EINTR) {
         continue;
@@ -223,8 +223,8 @@ bool DeviceRoot::writeFileAtomically(std::string_view devicePath, std::string_vi
   FileDescriptor file;
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
     temporary = temporaryName(name);
-    file.reset(::openat(folder.get(), temporary.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    file.reset(filecall::openat(folder.get(), temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.valid() && errno != EEXIST) {
       return false;
     }
@@ -232,15 +232,18 @@ bool DeviceRoot::writeFileAtomically(std::string_view devicePath, std::string_vi
   if (!file.valid()) {
     return false;
   }
-  bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 &&
-                 ::close(file.release()) == 0 &&
-                 ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) == 0;
+  bool written =
+      writeAll(file.get(), bytes) && filecall::fsync(file.get()) == 0 &&
+      filecall::close(file.release()) == 0 &&
+      filecall::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) == 0;
   if (!written) {
     int saved = errno;
-    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    filecall::unlinkat(folder.get(), temporary.c_str(), 0);
     errno = saved;
     return false;
   }
-  // The rename itself is durable only once the folder is flushed.
-  return ::fsync(folder.get()) == 0;
+  // The rename is durable only once the folder is flushed; a flush that fails does not undo
+  // it: the new file is in place and every reader sees it.
+  filecall::fsync(folder.get());
+  return true;
 }

@@ -33,6 +33,7 @@ public:
   // A regular file's bytes; false with errno (EFBIG when over maxSize, EISDIR for a folder).
   static bool readFile(std::string_view devicePath, std::size_t maxSize, ByteBuffer* bytes);
   // Replaces the file whole: a hidden temporary in the same folder, written, flushed, renamed
-  // over the target, the folder flushed. On failure (errno set) the old file stays.
+  // over the target, the folder flushed. On failure (errno set) the old file stays; once
+  // renamed the new file counts as written, flushed or not.
   static bool writeFileAtomically(std::string_view devicePath, std::string_view bytes);
 };

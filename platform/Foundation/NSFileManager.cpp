@@ -6,6 +6,7 @@
 #include "NSError.h"
 #include "NSString.h"
 #include "ObjectArena.h"
+#include "fault/FileCalls.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +45,7 @@ template <class Take> bool forEachName(int folder, Take take) {
   constexpr std::size_t kBufferSize = 64 * 1024;
   std::unique_ptr<std::uint64_t[]> buffer(new std::uint64_t[kBufferSize / 8]);
   for (;;) {
-    ssize_t n = ::getdents64(folder, buffer.get(), kBufferSize);
+    ssize_t n = filecall::getdents64(folder, buffer.get(), kBufferSize);
     if (n < 0) {
       if (errno == EINTR) {
         continue;
@@ -179,18 +180,18 @@ bool forEachSortedName(int folder, Reserve reserve, Take take) {
 // Removes parent/name and, for a folder, everything in it; links are removed, never followed.
 bool removeEntry(int parent, const std::string& name, int depth) {
   struct stat st {};
-  if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (filecall::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
-    return ::unlinkat(parent, name.c_str(), 0) == 0;
+    return filecall::unlinkat(parent, name.c_str(), 0) == 0;
   }
   if (depth >= NSFileManager::kMaximumRemoveDepth) {
     errno = ELOOP;
     return false;
   }
   FileDescriptor folder(
-      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      filecall::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   std::vector<std::string> names;
   if (!folder.valid() || !readNames(folder.get(), &names)) {
     return false;
@@ -200,7 +201,7 @@ bool removeEntry(int parent, const std::string& name, int depth) {
       return false;
     }
   }
-  return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+  return filecall::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 } // namespace
@@ -223,7 +224,7 @@ bool NSFileManager::fileExistsAtPathIsDirectory(const Ref<NSString>& path,
   // The open alone answers whether it exists; the kind costs a stat more.
   if (isDirectory != nullptr) {
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (filecall::fstat(fd.get(), &st) != 0) {
       return false;
     }
     *isDirectory = S_ISDIR(st.st_mode);
@@ -261,7 +262,8 @@ bool NSFileManager::createDirectoryAtPathWithIntermediateDirectoriesAttributesEr
     if (!parent.valid()) {
       return false;
     }
-    return ::mkdirat(parent.get(), name.c_str(), 0755) == 0 || (existingIsFine && errno == EEXIST);
+    return filecall::mkdirat(parent.get(), name.c_str(), 0755) == 0 ||
+           (existingIsFine && errno == EEXIST);
   };
   if (!intermediates) {
     return make(target, false) || fail(error, errno, target);
@@ -300,8 +302,8 @@ bool NSFileManager::moveItemAtPathToPathError(const Ref<NSString>& src, const Re
   if (!dstParent.valid()) {
     return fail(error, errno, pathText(dst));
   }
-  if (::renameat2(srcParent.get(), srcName.c_str(), dstParent.get(), dstName.c_str(),
-                  RENAME_NOREPLACE) != 0) {
+  if (filecall::renameat2(srcParent.get(), srcName.c_str(), dstParent.get(), dstName.c_str(),
+                          RENAME_NOREPLACE) != 0) {
     return fail(error, errno, errno == EEXIST ? pathText(dst) : pathText(src));
   }
   return true;

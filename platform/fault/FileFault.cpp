@@ -1,0 +1,100 @@
+#include "FileFault.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Disarmed, a counted operation costs one relaxed load.
+std::atomic<long> target{0};
+std::atomic<long> counted{0};
+std::atomic<int> errorToGive{0};
+std::atomic<const char*> firedOperation{nullptr};
+const char* reportPath = nullptr;
+
+void report(long n, const char* operation, int errorNumber) {
+  if (reportPath == nullptr) {
+    return;
+  }
+  char line[128];
+  int length = std::snprintf(line, sizeof line, "%ld %s %d\n", n, operation, errorNumber);
+  // Straight to the system: the report must not count, nor fail, itself.
+  int fd = ::open(reportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ssize_t written = ::write(fd, line, static_cast<std::size_t>(length));
+    (void)written;
+    ::close(fd);
+  }
+}
+
+// Arms from the environment when the process starts.
+[[maybe_unused]] const bool fromEnvironment = [] {
+  const char* spec = std::getenv("VANTREL_FILE_FAULT");
+  if (spec == nullptr) {
+    return false;
+  }
+  char* rest = nullptr;
+  long n = std::strtol(spec, &rest, 10);
+  int errorNumber = *rest == ':' ? FileFault::errorNumberOf(rest + 1) : 0;
+  if (n < 1 || errorNumber == 0) {
+    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO (N >= 1), not \"%s\"\n", spec);
+    return false;
+  }
+  reportPath = std::getenv("VANTREL_FILE_FAULT_REPORT");
+  FileFault::arm(n, errorNumber);
+  return true;
+}();
+
+} // namespace
+
+void FileFault::arm(long n, int errorNumber) {
+  target.store(0, std::memory_order_relaxed);
+  counted.store(0, std::memory_order_relaxed);
+  firedOperation.store(nullptr, std::memory_order_relaxed);
+  errorToGive.store(errorNumber, std::memory_order_relaxed);
+  target.store(n, std::memory_order_release);
+}
+
+long FileFault::count() {
+  return counted.load(std::memory_order_acquire);
+}
+
+const char* FileFault::fired() {
+  return firedOperation.load(std::memory_order_acquire);
+}
+
+bool FileFault::fails(const char* operation) {
+  long n = target.load(std::memory_order_relaxed);
+  if (n == 0) {
+    return false;
+  }
+  if (counted.fetch_add(1, std::memory_order_acq_rel) + 1 != n) {
+    return false;
+  }
+  int errorNumber = errorToGive.load(std::memory_order_relaxed);
+  firedOperation.store(operation, std::memory_order_release);
+  report(n, operation, errorNumber);
+  errno = errorNumber;
+  return true;
+}
+
+int FileFault::errorNumberOf(const char* name) {
+  static constexpr struct {
+    const char* name;
+    int number;
+  } kNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}};
+  for (const auto& known : kNames) {
+    if (std::strcmp(name, known.name) == 0) {
+      return known.number;
+    }
+  }
+  char* end = nullptr;
+  long number = std::strtol(name, &end, 10);
+  return *name != '\0' && *end == '\0' && number > 0 && number < 4096 ? static_cast<int>(number)
+                                                                      : 0;
+}
