@@ -3,7 +3,7 @@
 #include "EventScriptWriter.h"
 #include "FuzzCheck.h"
 
-#include "UIKit/UIEventScript.h"
+#include "simulator/UIEventScript.h"
 
 #include <cstddef>
 #include <cstdint>

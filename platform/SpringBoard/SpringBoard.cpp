@@ -2,9 +2,9 @@
 
 #include "SBBannerController.h"
 #include "UIKit/UIApplicationMain.h"
-#include "UIKit/UIEventScript.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIWindow.h"
+#include "simulator/UIEventScript.h"
 
 #include <string>
 

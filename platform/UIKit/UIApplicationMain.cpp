@@ -3,10 +3,10 @@
 #include "Foundation/DeviceRoot.h"
 #include "UIApplication.h"
 #include "UIApplicationDelegate.h"
-#include "UIEventScript.h"
 #include "UIWindow.h"
-#include "internal/UISimulatorScreen.h"
-#include "internal/UIWindowModule.h"
+#include "simulator/UIEventScript.h"
+#include "simulator/UISimulatorScreen.h"
+#include "simulator/UIWindowModule.h"
 
 #include <algorithm>
 #include <cstring>

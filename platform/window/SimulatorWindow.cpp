@@ -2,8 +2,8 @@
 
 #include "SimulatorWindowTestHook.h"
 #include "UIKit/ImageCodec.h"
-#include "UIKit/internal/UISimulatorScreen.h"
-#include "UIKit/internal/UIWindowModule.h"
+#include "simulator/UISimulatorScreen.h"
+#include "simulator/UIWindowModule.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -4,8 +4,8 @@
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
 #include "shared/ThemeStore.h"
+#include "support/TestDevice.h"
 
 #include <csignal>
 #include <fcntl.h>

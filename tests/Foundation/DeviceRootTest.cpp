@@ -4,8 +4,8 @@
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
 #include "shared/ThemeStore.h"
+#include "support/TestDevice.h"
 
 #include <atomic>
 #include <cerrno>

@@ -2,8 +2,8 @@
 #include "Foundation/DeviceRoot.h"
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
 #include "support/EveryFileFault.h"
+#include "support/TestDevice.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "Foundation/NSBundle.h"
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
+#include "support/TestDevice.h"
 
 #include <cstdio>
 #include <filesystem>

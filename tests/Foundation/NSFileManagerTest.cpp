@@ -2,7 +2,7 @@
 #include "Foundation/NSArray.h"
 #include "Foundation/NSError.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
+#include "support/TestDevice.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "Foundation/NSNumber.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
+#include "support/TestDevice.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include "Foundation/NSNumber.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
-#include "TestDevice.h"
 #include "shared/ThemeStore.h"
+#include "support/TestDevice.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

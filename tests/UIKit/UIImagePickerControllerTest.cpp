@@ -1,4 +1,4 @@
-#include "UIKitTestSupport.h"
+#include "support/UIKitTestSupport.h"
 
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
@@ -8,8 +8,8 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIViewController.h"
 #include "UIKit/internal/UIImagePickerView.h"
-#include "extension/ImageFixtures.h"
-#include "extension/TestDeviceRoot.h"
+#include "support/ImageFixtures.h"
+#include "support/TestDeviceRoot.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "UIKitTestSupport.h"
+#include "support/UIKitTestSupport.h"
 
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"

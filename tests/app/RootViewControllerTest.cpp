@@ -3,8 +3,8 @@
 #include "RootViewController.h"
 
 #include "Foundation/NSFileManager.h"
-#include "extension/TestDeviceRoot.h"
 #include "shared/ThemeStore.h"
+#include "support/TestDeviceRoot.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
-#include "ImageFixtures.h"
 #include "SpringBoard/SBBulletinBannerView.h"
-#include "TestDeviceRoot.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "shared/ThemeStore.h"
+#include "support/ImageFixtures.h"
+#include "support/TestDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

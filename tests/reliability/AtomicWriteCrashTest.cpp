@@ -1,7 +1,7 @@
 // A writer killed at any point while it replaces the settings file, a theme's Info.plist or its
 // picture leaves the old file or the new one, never a part, and leaves nothing that the app
 // would list as a theme.
-#include "extension/TestDeviceRoot.h"
+#include "support/TestDeviceRoot.h"
 
 #include "Foundation/DeviceRoot.h"
 #include "Foundation/NSArray.h"

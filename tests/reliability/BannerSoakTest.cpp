@@ -1,8 +1,8 @@
 // 100,000 banner layouts with the real Vantrel.dylib loaded while another process keeps
 // replacing the settings file and the themes' files, under LeakSanitizer: no leak, no crash,
 // and every layout leaves the banner in the shape the hook gives it.
-#include "extension/ImageFixtures.h"
-#include "extension/TestDeviceRoot.h"
+#include "support/ImageFixtures.h"
+#include "support/TestDeviceRoot.h"
 
 #include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"

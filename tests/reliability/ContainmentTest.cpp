@@ -1,7 +1,7 @@
 // Nothing outside the device root is read or written through the platform's file operations,
 // whatever links the user theme directory holds: a sentinel folder beside the root stays as it
 // was, byte for byte.
-#include "extension/TestDeviceRoot.h"
+#include "support/TestDeviceRoot.h"
 
 #include "Foundation/DeviceRoot.h"
 #include "Foundation/NSArray.h"

@@ -1,7 +1,7 @@
 #include "substrate/MSExtensionLoader.h"
 #include "Foundation/NSDictionary.h"
-#include "TestDeviceRoot.h"
 #include "objc/runtime.h"
+#include "support/TestDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

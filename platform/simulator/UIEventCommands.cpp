@@ -8,12 +8,12 @@
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UITextField.h"
-#include "UIKit/UIViewDump.h"
 #include "UIKit/UIWindow.h"
 #include "UIKit/internal/UIImagePickerView.h"
 #include "UIKit/internal/UITableViewCellDeleteConfirmationControl.h"
 #include "UIKit/internal/UITableViewCellEditControl.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UIViewDump.h"
 
 #include <algorithm>
 #include <charconv>

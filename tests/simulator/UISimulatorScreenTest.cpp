@@ -1,4 +1,4 @@
-#include "UIKit/UIKitTestSupport.h"
+#include "support/UIKitTestSupport.h"
 
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIAlertViewDelegate.h"
@@ -9,8 +9,8 @@
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UITextField.h"
-#include "UIKit/internal/UISimulatorScreen.h"
 #include "UIKit/internal/UITableViewCellDeleteConfirmationControl.h"
+#include "simulator/UISimulatorScreen.h"
 
 #include <fmt/format.h>
 #include <unistd.h>

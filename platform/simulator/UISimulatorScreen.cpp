@@ -3,11 +3,11 @@
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
-#include "UIKit/UIEventScript.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UIEventScript.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // picker, layout, dumps and screenshots, acting on the key window.
 #pragma once
 
-#include "UIKit/UIEventScript.h"
+#include "simulator/UIEventScript.h"
 
 #include <iosfwd>
 #include <string>

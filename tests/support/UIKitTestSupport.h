@@ -2,9 +2,9 @@
 // actions it receives.
 #pragma once
 
-#include "UIKit/UIEventScript.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIWindow.h"
+#include "simulator/UIEventScript.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

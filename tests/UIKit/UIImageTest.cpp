@@ -1,9 +1,9 @@
 #include "UIKit/UIImage.h"
 #include "Foundation/NSData.h"
 #include "Foundation/NSString.h"
-#include "ImageFixtures.h"
-#include "TestDeviceRoot.h"
 #include "UIKit/ImageCodec.h"
+#include "support/ImageFixtures.h"
+#include "support/TestDeviceRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UIKitTestSupport.h"
+#include "support/UIKitTestSupport.h"
 
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
@@ -6,7 +6,7 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UISlider.h"
-#include "UIKit/UIViewDump.h"
+#include "simulator/UIViewDump.h"
 
 #include <nlohmann/json.hpp>
 

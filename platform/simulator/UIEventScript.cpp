@@ -1,7 +1,7 @@
 #include "UIEventScript.h"
 
-#include "UIWindow.h"
-#include "internal/UIEventCommands.h"
+#include "UIEventCommands.h"
+#include "UIKit/UIWindow.h"
 
 #include <fstream>
 #include <map>
