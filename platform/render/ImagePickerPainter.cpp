@@ -45,7 +45,7 @@ void ImagePickerPainter::paintBackground(Canvas& canvas, const UIView& view) con
 bool ImagePickerPainter::isNavigationBar(const UIView& view) {
   return dynamic_cast<const UIImagePickerView*>(view.superview()) != nullptr &&
          view.frame().origin.y == 0 && view.frame().size.height == kBarHeight &&
-         object_getClass(&view) == UIView::class_();
+         view.runtimeClass() == UIView::class_();
 }
 
 void ImagePickerPainter::paintNavigationBar(Canvas& canvas, CGRect r) {
