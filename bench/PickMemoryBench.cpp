@@ -1,5 +1,5 @@
 // Peak memory of picking a photo in the app: the app's largest resident size over a script that
-// picks the 8-megapixel photo, less the same script stopped just before the pick. The app runs
+// picks the 8-megapixel photo, beside the same script stopped just before the pick. The app runs
 // as on the device, in its own process under vantrel-sim; wait4 reports the largest resident
 // size of the process tree it waited for.
 #include "BenchPhoto.h"
@@ -76,7 +76,8 @@ void BM_PickPeakMemory(benchmark::State& state) {
     state.SkipWithError(error.what());
   }
   fs::remove_all(folder);
-  state.counters["peak_MiB"] = static_cast<double>(pick - before) / 1024.0;
+  state.counters["peak_MiB"] = static_cast<double>(pick) / 1024.0;
+  state.counters["before_MiB"] = static_cast<double>(before) / 1024.0;
 }
 BENCHMARK(BM_PickPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

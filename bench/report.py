@@ -76,9 +76,11 @@ def main():
         rows.append(("3264x2448 photo to PNG data: lossless", "yes" if lossless else "NO",
                      "decoded and compared", "", "lossless", lossless))
     if "BM_PickPeakMemory" in runs:
-        peak = runs["BM_PickPeakMemory"][0]["peak_MiB"]
-        rows.append(("peak memory of picking the 3264x2448 photo in the app", f"{peak:.1f} MiB",
-                     "the app up to the picker", "", "<= 64 MiB", peak <= 64))
+        r = runs["BM_PickPeakMemory"][0]
+        peak = r["peak_MiB"]
+        rows.append(("the app's peak resident size, picking the 3264x2448 photo",
+                     f"{peak:.1f} MiB", f"{r['before_MiB']:.1f} MiB (up to the picker)", "",
+                     "<= 64 MiB", peak <= 64))
     if "BM_BannerLayoutMemory" in runs:
         r = runs["BM_BannerLayoutMemory"][0]
         growth = r["growth_MiB"]
