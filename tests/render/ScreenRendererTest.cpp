@@ -6,6 +6,7 @@
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/ImageCodec.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UITableViewTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ const GoldenCase kGoldenCases[] = {
        return mainScreen([](MainScreen& s) {
          s.table->setEditingAnimated(true, true);
          s.window->layoutIfNeeded();
-         s.table->tapDeleteControlAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
+         UITableViewTestApi(*s.table).tapDeleteControlAtIndexPath(
+             NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
          s.editButton->setTitleForState("Done", UIControlStateNormal);
        });
      }},
