@@ -22,6 +22,7 @@ public:
   static PropertyListResult propertyListWithContentsOfFile(const Ref<NSString>& path);
 
   // The platform's XML form; nothing when an object is not a property-list value (or nil), a
-  // string holds a NUL character, or containers are nested beyond kMaximumDepth.
+  // string holds a control character XML cannot hold or is not UTF-8, or containers are nested
+  // beyond kMaximumDepth.
   static std::optional<std::string> dataWithPropertyList(const Ref<NSObject>& plist);
 };
