@@ -45,7 +45,8 @@ public:
   const Ref<NSData>& data() const { return data_; }
   // Whether data() holds PNG bytes.
   bool isPNG() const { return png_; }
-  // Decodes on first call (kept in the image); nullptr when it does not decode within limits.
+  // Decodes on first call (kept in the image); nullptr when it does not decode within limits
+  // or the process cannot hold its pixels.
   std::shared_ptr<const ImageBitmap> bitmap() const;
 
   std::string descriptionText() const override;

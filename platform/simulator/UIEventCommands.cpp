@@ -189,7 +189,7 @@ bool touchDownAt(UIWindow& window, CGPoint point, const UIView* target, const st
   }
   if (cover != nullptr) {
     return fail(error, "the view that shows " + what + " is covered by a " +
-                           class_getName(object_getClass(cover)));
+                           class_getName(cover->runtimeClass()));
   }
   std::shared_ptr<NSObject> keep = hit->shared_from_this();
   finger() = Finger{keep, point};
