@@ -3,7 +3,7 @@
 #include <vector>
 
 Ref<NSArray> NSArray::arrayWithObjects(std::initializer_list<Ref<NSObject>> objects) {
-  static Class cls = objc_getClass("NSArray");
+  static auto cls = reinterpret_cast<Class>(objc_getClass("NSArray"));
   static SEL selector = sel_registerName("arrayWithObjects:count:");
   std::vector<id> list;
   list.reserve(objects.size());

@@ -5,7 +5,7 @@
 
 namespace {
 Class dictionaryClass() {
-  static Class cls = objc_getClass("NSDictionary");
+  static auto cls = reinterpret_cast<Class>(objc_getClass("NSDictionary"));
   return cls;
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include "NSString.h"
 
 Ref<NSFileManager> NSFileManager::defaultManager() {
-  static Class cls = objc_getClass("NSFileManager");
+  static auto cls = reinterpret_cast<Class>(objc_getClass("NSFileManager"));
   static SEL selector = sel_registerName("defaultManager");
   return Ref<NSFileManager>::retained(objc::send<id>(cls, selector));
 }

@@ -3,8 +3,12 @@
 #include "NSData.h"
 
 Class NSString::class_() {
-  static Class cls = objc_getClass("NSString");
+  static auto cls = reinterpret_cast<Class>(objc_getClass("NSString"));
   return cls;
+}
+
+Ref<NSString> NSString::stringWithUTF8String(std::string_view text) {
+  return Ref<NSString>::adopted(newString(text));
 }
 
 std::string NSString::string() const {

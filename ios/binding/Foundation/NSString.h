@@ -4,11 +4,15 @@
 #include "objc/NSObject.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 class NSString : public NSObject {
 public:
   using NSObject::NSObject;
+
+  // Nothing when text is not UTF-8.
+  static Ref<NSString> stringWithUTF8String(std::string_view text);
 
   // "%@" takes an object (nil gives "(null)"); the C conversions take numbers and C strings.
   template <class... A>

@@ -16,7 +16,7 @@ void NSObject::release() const {
 }
 
 id NSObject::newString(std::string_view text) {
-  static Class cls = objc_getClass("NSString");
+  static auto cls = reinterpret_cast<Class>(objc_getClass("NSString"));
   static SEL alloc = sel_registerName("alloc");
   static SEL init = sel_registerName("initWithBytes:length:encoding:");
   constexpr NSUInteger kUTF8 = 4;

@@ -53,9 +53,14 @@ public:
 
   // Takes its own reference to an object it does not own (an autoreleased result).
   static Ref retained(id object) {
+    Ref r = adopted(object);
+    r.value_.retain();
+    return r;
+  }
+  // Takes over the caller's reference (of an object from alloc/init).
+  static Ref adopted(id object) {
     Ref r;
     r.value_ = T(object);
-    r.value_.retain();
     return r;
   }
 

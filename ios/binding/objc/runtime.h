@@ -26,7 +26,8 @@ using NSInteger = long;
 using NSUInteger = unsigned long;
 
 extern "C" {
-Class objc_getClass(const char* name);
+// An id, as the device declares it; the classes are cast to Class.
+id objc_getClass(const char* name);
 Class object_getClass(id object);
 Ivar class_getInstanceVariable(Class cls, const char* name);
 const char* ivar_getTypeEncoding(Ivar ivar);
