@@ -42,6 +42,10 @@ constexpr std::array<OptionSpec, SimCommandLine::kOptionCount> kOptions{{
      "the package's version (default 1.0)"},
     {SimCommandLine::kMaintainer, "--maintainer", "\"NAME <EMAIL>\"", false,
      "who answers for the package"},
+    {SimCommandLine::kBundleId, "--bundle-id", "ID", false,
+     "the bundle identifier of the sending app, whose icon the banner shows"},
+    {SimCommandLine::kJson, "--json", nullptr, false,
+     "print the view tree of the screen as one line of JSON"},
 }};
 
 struct CommandSpec {
@@ -83,14 +87,23 @@ constexpr std::array<CommandSpec, 10> kCommands{{
      "Runs the device's SpringBoard with the extensions whose filter matches, driven\n"
      "by an event script whose banner command presents a notification banner.\n"
      "Example: echo 'banner \"Mail\" \"Hello\"' | vantrel-sim springboard --events - --window"},
-    {"push", 2, 2, "TITLE MESSAGE", kDevice | SimCommandLine::kShot, 0,
-     "push TITLE MESSAGE [--shot FILE]",
-     "show one banner in SpringBoard and print its dump;\nwith --shot, also draw the screen to "
-     "FILE (PNG)",
-     "Runs SpringBoard, presents one notification banner with the current theme, lays\n"
-     "it out and prints the view tree as one line of JSON (vantrel-sim help events\n"
-     "describes its fields).\n"
-     "Example: vantrel-sim push \"Mail\" \"You have new mail\" --shot banner.png"},
+    {"push", 1, 2, "TITLE MESSAGE | PAYLOAD.json|-",
+     kDevice | SimCommandLine::kShot | SimCommandLine::kBundleId | SimCommandLine::kJson, 0,
+     "push TITLE MESSAGE | PAYLOAD.json|- [--bundle-id ID] [--json] [--shot FILE]",
+     "show one banner in SpringBoard; with --json print its\ndump, with --shot draw the screen "
+     "to FILE (PNG)",
+     "Runs SpringBoard and presents one notification banner with the current theme:\n"
+     "the title and message given, or those of a payload as the device SDK's\n"
+     "simulator takes it, from a file or from standard input (-):\n"
+     "  {\"aps\": {\"alert\": {\"title\": \"Mail\", \"body\": \"You have new mail\"}}}\n"
+     "  {\"aps\": {\"alert\": \"You have new mail\"}}   (the message alone)\n"
+     "With --bundle-id (or the payload's \"Simulator Target Bundle\") the banner comes\n"
+     "from that installed app and shows its icon; an empty title is the app's name.\n"
+     "--json prints the view tree as one line of JSON (vantrel-sim help events tells\n"
+     "its fields).\n"
+     "Examples: vantrel-sim push \"Mail\" \"You have new mail\" --shot banner.png\n"
+     "          echo '{\"aps\":{\"alert\":\"Hi\"}}' | vantrel-sim push - --bundle-id "
+     "org.vantrel.vantrel"},
     {"help", 0, 2, "[COMMAND|events]", kDevice, 0, "help [COMMAND|events]",
      "show this text, a command's help, or the event-script\ncommands",
      "Shows the list of commands, the help of one command (also COMMAND --help), or\n"

@@ -20,6 +20,8 @@ public:
   const std::optional<std::string>& events() const { return value(kEvents); }
   const std::optional<std::string>& shot() const { return value(kShot); }
   bool window() const { return _flags & kWindow; }
+  const std::optional<std::string>& bundleId() const { return value(kBundleId); }
+  bool json() const { return _flags & kJson; }
   // Options of the theme tools.
   const std::optional<std::string>& title() const { return value(kTitle); }
   const std::optional<std::string>& message() const { return value(kMessage); }
@@ -46,7 +48,9 @@ public:
     kName = 1u << 7,
     kVersion = 1u << 8,
     kMaintainer = 1u << 9,
-    kOptionCount = 10,
+    kBundleId = 1u << 10,
+    kJson = 1u << 11,
+    kOptionCount = 12,
   };
 
 private:

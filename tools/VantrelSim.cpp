@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "HostFile.h"
 #include "PhotoLibrary.h"
+#include "PushPayload.h"
 #include "simulator/UIEventScript.h"
 
 #include <cstdio>
@@ -109,16 +110,54 @@ bool VantrelSim::launch(const char* devicePath, const char* label, std::string* 
 }
 
 int VantrelSim::push(std::string* error) const {
+  const auto& args = _commandLine.arguments();
+  BannerPush::Bulletin bulletin;
+  if (args.size() == 2) {
+    bulletin.title = args[0];
+    bulletin.message = args[1];
+  } else {
+    std::string text;
+    PushPayload payload;
+    std::string reason;
+    bool read = args[0] == "-"
+                    ? HostFile::readStandardInput(PushPayload::kMaximumBytes, &text, error)
+                    : HostFile::read(args[0], PushPayload::kMaximumBytes, &text, error);
+    if (!read) {
+      return 1;
+    }
+    if (!PushPayload::parse(text, &payload, &reason)) {
+      *error = fmt::format("{}: {}", args[0] == "-" ? "standard input" : args[0], reason);
+      return 1;
+    }
+    bulletin = {payload.title, payload.body, payload.bundleIdentifier};
+  }
+  if (const auto& id = _commandLine.bundleId()) {
+    bulletin.bundleIdentifier = *id;
+  }
+  if (!bulletin.bundleIdentifier.empty() &&
+      !PushPayload::isBundleIdentifier(bulletin.bundleIdentifier)) {
+    *error = fmt::format("{}: not a bundle identifier (letters, digits, '-' and '.')",
+                         DisplayText::quoted(bulletin.bundleIdentifier));
+    return 1;
+  }
+  if (const auto& shot = _commandLine.shot(); shot && !HostFile::checkWritable(*shot, error)) {
+    return 1;
+  }
   auto device = DeviceTree::open(_commandLine.device(), false, error);
   if (!device) {
     return 1;
   }
-  const auto& args = _commandLine.arguments();
-  if (const auto& shot = _commandLine.shot(); shot && !HostFile::checkWritable(*shot, error)) {
-    return 1;
-  }
   std::string output;
-  int status = BannerPush::run(*device, args[0], args[1], _commandLine.shot(), &output, error);
-  std::fputs(output.c_str(), stdout);
-  return status;
+  int status = BannerPush::run(*device, bulletin, _commandLine.shot(), &output, error);
+  if (status != 0) {
+    return status;
+  }
+  if (_commandLine.json()) {
+    std::fputs(output.c_str(), stdout);
+  } else {
+    fmt::print("showed a banner in {}{}\n", device->hostPath().string(),
+               _commandLine.shot() ? fmt::format("; drew the screen to {}", *_commandLine.shot())
+                                   : std::string());
+  }
+  return 0;
 }

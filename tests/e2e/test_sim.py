@@ -267,7 +267,7 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
             (["frob"], "unknown command"),
             (["install", "extra"], "wrong number of arguments"),
             (["addmedia"], "wrong number of arguments"),
-            (["push", "only title"], "wrong number of arguments"),
+            (["push"], "wrong number of arguments"),
             (["push", "T", "M", "X"], "wrong number of arguments"),
             (["install", "--bogus"], "unknown option --bogus"),
             (["launch", "--shot", "x.png"], "--shot is not an option of launch"),
@@ -365,7 +365,7 @@ class RunTest(DeviceTestCase, ErrorAssertions):
         for title, message in cases:
             with self.subTest(title=title):
                 # "--": a message may start with a dash.
-                run = self.device.check(self.device.sim("push", "--", title, message))
+                run = self.device.check(self.device.sim("push", "--json", "--", title, message))
                 self.assertEqual(len(run.dumps), 1, run.stdout)
                 banner = by_class(run.dump, "SBBulletinBannerView")
                 self.assertEqual(len(banner), 1)
