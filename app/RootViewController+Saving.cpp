@@ -184,7 +184,7 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, i
             NSArray::arrayWithObjects({promptReturn, SystemQ}),
             NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
             ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
-    mainTableView->reloadData();
+    reloadThemeList();
     if (!madeCurrent) {
       showNotice("Not Made Current",
                  fmt::format("“{}” was renamed but could not be made the current theme.",
@@ -217,6 +217,6 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, i
   }
   reloadThemeIndex();
   view1->removeFromSuperview();
-  mainTableView->reloadData();
+  reloadThemeList();
   isEditingTheme = false;
 }

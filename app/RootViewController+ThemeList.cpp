@@ -5,6 +5,8 @@
 #include "Foundation/NSFileManager.h"
 #include "shared/ThemeStore.h"
 
+#include <fmt/core.h>
+
 namespace {
 
 constexpr int kSystemSection = 0;
@@ -19,6 +21,23 @@ Ref<NSString> textOf(const Ref<NSObject>& value) {
 Ref<NSString> nameOfCell(const std::shared_ptr<UITableViewCell>& cell) {
   return cell != nullptr ? NSString::stringWithUTF8String(cell->textLabel()->text()) : nullptr;
 }
+
+// The theme the settings file names, and the section it lies in.
+struct CurrentTheme {
+  Ref<NSString> name;
+  int section = kUserSection;
+
+  static CurrentTheme read() {
+    Ref<NSDictionary> settings =
+        NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
+    Ref<NSString> system = textOf(settings->objectForKey(ThemeStore::kSystemKey));
+    return {textOf(settings->objectForKey(ThemeStore::kCurrentThemeKey)),
+            system->isEqualToString(ThemeStore::kYes) ? kSystemSection : kUserSection};
+  }
+  bool names(int rowSection, const Ref<NSString>& rowName) const {
+    return rowSection == section && rowName->isEqualToString(name);
+  }
+};
 
 Ref<NSDictionary> userThemeInfo(const Ref<NSString>& name) {
   return NSDictionary::dictionaryWithContentsOfFile(
@@ -60,11 +79,6 @@ RootViewController::tableViewCellForRowAtIndexPath(UITableView* tableView,
   Ref<NSArray> names = ref_cast<NSArray>(countries->objectForKey(title));
   Ref<NSString> name = ref_cast<NSString>(names->objectAtIndex(indexPath->row()));
 
-  Ref<NSDictionary> settings =
-      NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
-  Ref<NSString> currentTheme = textOf(settings->objectForKey(ThemeStore::kCurrentThemeKey));
-  Ref<NSString> system = textOf(settings->objectForKey(ThemeStore::kSystemKey));
-
   cell->textLabel()->setText(name->string());
 
   // Only the user's own themes can have been made here; a system theme's row never reads the
@@ -84,14 +98,14 @@ RootViewController::tableViewCellForRowAtIndexPath(UITableView* tableView,
     cell->setAccessoryView(nullptr);
   }
 
-  // The current theme lies in the section that System names.
-  int currentSection = system->isEqualToString(ThemeStore::kYes) ? kSystemSection : kUserSection;
-  if (indexPath->section() == currentSection && name->isEqualToString(currentTheme)) {
+  // The check mark shows what the settings file names, never an earlier selection: a row that
+  // a reload moved keeps no mark that is not its own.
+  bool current = CurrentTheme::read().names(indexPath->section(), name);
+  if (current) {
     setCheckedIndexPath(indexPath);
   }
-  cell->setAccessoryType(getCheckedIndexPath()->isEqual(indexPath.get())
-                             ? UITableViewCellAccessoryCheckmark
-                             : UITableViewCellAccessoryNone);
+  cell->setAccessoryType(current ? UITableViewCellAccessoryCheckmark
+                                 : UITableViewCellAccessoryNone);
   return cell;
 }
 
@@ -127,7 +141,7 @@ void RootViewController::tableViewCommitEditingStyleForRowAtIndexPath(
         NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name), nullptr);
   }
   reloadThemeIndex();
-  mainTableView->reloadData();
+  reloadThemeList();
 }
 
 void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView,
@@ -141,18 +155,35 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView
 
   // The row's own section says where its theme lies.
   SystemQ = indexPath->section() == kSystemSection ? ThemeStore::kYes : ThemeStore::kNo;
-  NSDictionary::dictionaryWithObjectsForKeys(
-      NSArray::arrayWithObjects({name, SystemQ}),
-      NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
-      ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
-
-  if (getCheckedIndexPath() != nullptr) {
-    std::shared_ptr<UITableViewCell> checkedCell =
-        tableView->cellForRowAtIndexPath(getCheckedIndexPath());
-    if (checkedCell != nullptr) {
-      checkedCell->setAccessoryType(UITableViewCellAccessoryNone);
-    }
+  bool madeCurrent =
+      NSDictionary::dictionaryWithObjectsForKeys(
+          NSArray::arrayWithObjects({name, SystemQ}),
+          NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
+          ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+  // What the file now says, written or not, decides the marks.
+  markCurrentRows();
+  if (!madeCurrent) {
+    showNotice("Not Made Current",
+               fmt::format("“{}” could not be made the current theme.", name->string()));
   }
-  cell->setAccessoryType(UITableViewCellAccessoryCheckmark);
-  setCheckedIndexPath(indexPath);
+}
+
+void RootViewController::markCurrentRows() {
+  CurrentTheme current = CurrentTheme::read();
+  setCheckedIndexPath(nullptr);
+  for (const Ref<NSIndexPath>& indexPath : mainTableView->indexPathsForVisibleRows()) {
+    std::shared_ptr<UITableViewCell> cell = mainTableView->cellForRowAtIndexPath(indexPath);
+    bool isCurrent = current.names(indexPath->section(), nameOfCell(cell));
+    if (isCurrent) {
+      setCheckedIndexPath(indexPath);
+    }
+    cell->setAccessoryType(isCurrent ? UITableViewCellAccessoryCheckmark
+                                     : UITableViewCellAccessoryNone);
+  }
+}
+
+void RootViewController::reloadThemeList() {
+  // The rows may move: the reload finds the current row again from the settings file.
+  setCheckedIndexPath(nullptr);
+  mainTableView->reloadData();
 }

@@ -41,6 +41,10 @@ public:
                                                     const Ref<NSIndexPath>& indexPath) override;
   void tableViewDidSelectRowAtIndexPath(UITableView* tableView,
                                         const Ref<NSIndexPath>& indexPath) override;
+  // Reloads the table; the check mark is then found again from the settings file.
+  void reloadThemeList();
+  // Puts the check mark on the rows on screen that the settings file names, and on no other.
+  void markCurrentRows();
 
   // Editor panel.
   void informUser();

@@ -129,7 +129,7 @@ void replacementLayoutSubviews(id self, SEL _cmd) {
 }
 
 __attribute__((constructor)) void installBannerHook() {
-  Class bannerClass = objc_getClass("SBBulletinBannerView");
+  auto bannerClass = reinterpret_cast<Class>(objc_getClass("SBBulletinBannerView"));
   if (bannerClass == nullptr) {
     return;
   }

@@ -114,6 +114,11 @@ int DeviceRoot::open(std::string_view devicePath, int flags, mode_t mode) {
   }
   devicePath.copy(path, devicePath.size());
   path[devicePath.size()] = '\0';
+  // Never blocking: a FIFO or a device planted where a file is expected must not hang the
+  // process that opens it (a path-only open cannot block and takes no other flags).
+  if ((flags & O_PATH) == 0) {
+    flags |= O_NONBLOCK | O_NOCTTY;
+  }
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
@@ -166,8 +171,7 @@ std::string DeviceRoot::devicePathOf(const std::string& hostPath) {
 }
 
 bool DeviceRoot::readFile(std::string_view devicePath, std::size_t maxSize, ByteBuffer* bytes) {
-  // Non-blocking, so that a FIFO in place of the file cannot hang the reader.
-  FileDescriptor fd(open(devicePath, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor fd(open(devicePath, O_RDONLY));
   if (!fd.valid()) {
     return false;
   }

@@ -21,7 +21,8 @@ public:
   static const std::string& hostPath();
 
   // Opens a device path inside the root; -1 with errno when it is missing, would leave the
-  // root, or no root is set. flags as open(2) (O_CLOEXEC added).
+  // root, or no root is set. flags as open(2), with O_CLOEXEC added, and O_NONBLOCK and
+  // O_NOCTTY unless O_PATH is given: callers check with fstat that they opened what they expect.
   static int open(std::string_view devicePath, int flags, mode_t mode = 0);
   // Opens the folder that holds the path's last component, for the *at calls, and sets *name
   // to that component. -1 with errno when the folder is missing or the last component is

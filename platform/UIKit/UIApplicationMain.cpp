@@ -50,7 +50,7 @@ int readOptions(int argc, char** argv, HostOptions* options) {
 }
 
 std::shared_ptr<NSObject> make(const char* name, std::string* error) {
-  Class cls = objc_getClass(name);
+  auto cls = reinterpret_cast<Class>(objc_getClass(name));
   if (cls == nullptr) {
     *error = std::string("UIApplicationMain: no class named \"") + name + "\"";
     return nullptr;

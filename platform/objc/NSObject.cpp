@@ -1,7 +1,5 @@
 #include "NSObject.h"
 
-#include "Foundation/NSString.h"
-
 #include <fmt/format.h>
 
 Class NSObject::class_() {
@@ -11,16 +9,11 @@ Class NSObject::class_() {
 [[maybe_unused]] static const Class kRegisteredNSObject = NSObject::class_();
 
 std::string NSObject::descriptionText() const {
-  return fmt::format("<{}: {}>", class_getName(object_getClass(this)),
-                     static_cast<const void*>(this));
-}
-
-Ref<NSString> NSObject::description() const {
-  return NSStringFromUTF8(descriptionText());
+  return fmt::format("<{}: {}>", class_getName(runtimeClass()), static_cast<const void*>(this));
 }
 
 bool NSObject::respondsToSelector(SEL sel) const {
-  return class_respondsToSelector(object_getClass(this), sel);
+  return class_respondsToSelector(runtimeClass(), sel);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Ref.h"
-#include "runtime.h"
+#include "runtime-host.h"
 
 #include <memory>
 #include <string>

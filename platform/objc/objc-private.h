@@ -1,7 +1,7 @@
 // The runtime's inner records; the public interface is runtime.h.
 #pragma once
 
-#include "runtime.h"
+#include "runtime-host.h"
 
 #include <cstdint>
 #include <deque>

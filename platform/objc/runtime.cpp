@@ -47,17 +47,17 @@ Class objc_registerClass(const char* name, Class superclass) {
   return slot.get();
 }
 
-Class objc_getClass(const char* name) {
+id objc_getClass(const char* name) {
   if (name == nullptr) {
     return nullptr;
   }
   Registry& r = registry();
   std::lock_guard guard(r.lock);
   auto it = r.classes.find(std::string_view(name));
-  return it == r.classes.end() ? nullptr : it->second.get();
+  return it == r.classes.end() ? nullptr : reinterpret_cast<id>(it->second.get());
 }
 
-Class object_getClass(const NSObject* obj) {
+Class object_getClass(id obj) {
   return obj == nullptr ? nullptr : obj->runtimeClass();
 }
 
@@ -89,7 +89,7 @@ Ivar class_getInstanceVariable(Class cls, const char* name) {
   }
   std::lock_guard guard(registry().lock);
   for (Class c = cls; c != nullptr; c = c->superclass) {
-    for (const objc_ivar& ivar : c->ivars) {
+    for (objc_ivar& ivar : c->ivars) {
       if (ivar.name == name) {
         return &ivar;
       }
@@ -98,25 +98,25 @@ Ivar class_getInstanceVariable(Class cls, const char* name) {
   return nullptr;
 }
 
-std::ptrdiff_t ivar_getOffset(Ivar ivar) {
-  return ivar == nullptr ? 0 : ivar->offset;
+std::ptrdiff_t ivar_getOffset(Ivar v) {
+  return v == nullptr ? 0 : v->offset;
 }
-const char* ivar_getName(Ivar ivar) {
-  return ivar == nullptr ? nullptr : ivar->name.c_str();
+const char* ivar_getName(Ivar v) {
+  return v == nullptr ? nullptr : v->name.c_str();
 }
-const char* ivar_getTypeEncoding(Ivar ivar) {
-  return ivar == nullptr ? nullptr : ivar->types.c_str();
+const char* ivar_getTypeEncoding(Ivar v) {
+  return v == nullptr ? nullptr : v->types.c_str();
 }
 
-SEL sel_registerName(const char* name) {
-  if (name == nullptr) {
+SEL sel_registerName(const char* str) {
+  if (str == nullptr) {
     return nullptr;
   }
   Registry& r = registry();
   std::lock_guard guard(r.lock);
-  auto& slot = r.selectors[name];
+  auto& slot = r.selectors[str];
   if (!slot) {
-    slot = std::make_unique<objc_selector>(objc_selector{name});
+    slot = std::make_unique<objc_selector>(objc_selector{str});
   }
   return slot.get();
 }
@@ -154,8 +154,8 @@ IMP class_getMethodImplementation(Class cls, SEL name) {
   return found;
 }
 
-bool class_respondsToSelector(Class cls, SEL name) {
-  return class_getMethodImplementation(cls, name) != nullptr;
+bool class_respondsToSelector(Class cls, SEL sel) {
+  return class_getMethodImplementation(cls, sel) != nullptr;
 }
 
 IMP class_replaceMethod(Class cls, SEL name, IMP imp, const char* /*types*/) {

@@ -54,7 +54,7 @@ const Registry& registry() {
 
 const ViewKindPainter& ViewPainter::painterFor(const UIView& view) {
   const Registry& painters = registry();
-  for (Class cls = object_getClass(&view); cls != nullptr; cls = class_getSuperclass(cls)) {
+  for (Class cls = view.runtimeClass(); cls != nullptr; cls = class_getSuperclass(cls)) {
     if (auto it = painters.find(std::string_view(class_getName(cls))); it != painters.end()) {
       return *it->second;
     }

@@ -124,7 +124,7 @@ void addKindProperties(const UIView& view, json& out) {
 }
 
 json viewJSON(const UIView& view) {
-  json out = {{"class", class_getName(object_getClass(&view))},
+  json out = {{"class", class_getName(view.runtimeClass())},
               {"frame", rectJSON(view.frame())},
               {"hidden", view.isHidden()},
               {"backgroundColor", colorJSON(view.backgroundColor())}};

@@ -40,10 +40,12 @@ KeyMatch matchKey(const Ref<NSDictionary>& filter, const char* key,
 }
 
 bool loadDylib(const std::string& devicePath) {
+  // Opened without blocking (a FIFO named like a dylib would hold SpringBoard's start); only a
+  // regular file is loaded.
   FileDescriptor fd(DeviceRoot::open(devicePath, O_RDONLY));
   struct stat st {};
   if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fprintf(stderr, "MobileSubstrate: cannot load %s: not a readable file\n",
+    std::fprintf(stderr, "MobileSubstrate: cannot load %s: not a readable regular file\n",
                  devicePath.c_str());
     return false;
   }

@@ -1,6 +1,7 @@
 #include "substrate.h"
 
 #include "MSTrampolinePool.h"
+#include "objc/runtime-host.h"
 
 #include <cstdio>
 

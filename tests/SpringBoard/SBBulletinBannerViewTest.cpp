@@ -21,7 +21,7 @@ const std::shared_ptr<T>& ivarOf(SBBulletinBannerView* banner, const char* name)
 
 TEST(SBBulletinBannerView, PartsAreInstanceVariablesByName) {
   auto banner = std::make_shared<SBBulletinBannerView>("Mail", "Hello");
-  Class cls = objc_getClass("SBBulletinBannerView");
+  auto cls = reinterpret_cast<Class>(objc_getClass("SBBulletinBannerView"));
   ASSERT_EQ(object_getClass(banner.get()), cls);
   EXPECT_EQ(class_getSuperclass(cls), UIView::class_());
   struct Case {

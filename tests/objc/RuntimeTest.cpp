@@ -52,9 +52,14 @@ IMP imp(int (*f)(id, SEL)) {
   return reinterpret_cast<IMP>(f);
 }
 
+// objc_getClass answers an id, as on the device.
+Class classNamed(const char* name) {
+  return reinterpret_cast<Class>(objc_getClass(name));
+}
+
 TEST(Runtime, ClassesByNameWithSuperclass) {
-  EXPECT_EQ(objc_getClass("Dog"), Dog::class_());
-  EXPECT_EQ(class_getSuperclass(objc_getClass("Puppy")), Dog::class_());
+  EXPECT_EQ(classNamed("Dog"), Dog::class_());
+  EXPECT_EQ(class_getSuperclass(classNamed("Puppy")), Dog::class_());
   EXPECT_EQ(class_getSuperclass(Animal::class_()), NSObject::class_());
   EXPECT_EQ(class_getSuperclass(NSObject::class_()), nullptr);
   EXPECT_EQ(objc_getClass("NoSuchClass"), nullptr);

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,6 +123,32 @@ TEST(MSExtensionLoader, LoadsInNameOrderAndSurvivesOneThatFails) {
   ASSERT_EQ(lines.size(), 2u) << errors;
   EXPECT_NE(lines[0].find(kDir + "Broken.dylib"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find(kDir + "Folder.dylib"), std::string::npos) << lines[1];
+}
+
+// A FIFO in the folder must not hold SpringBoard's start: it is skipped like any file that is
+// not a regular one, and the extensions beside it still load.
+TEST(MSExtensionLoader, FifoNamedLikeADylibIsSkippedWithoutBlocking) {
+  root::reset();
+  const char* filter = R"({ Filter = { Executables = ( "SpringBoard" ); }; })";
+  root::write(kDir + "Alpha.dylib", builtDylib("Alpha"));
+  root::write(kDir + "Alpha.plist", filter);
+  root::write(kDir + "Fifo.plist", filter);
+  const std::string fifo = root::hostPath(kDir + "Fifo.dylib");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+
+  testing::internal::CaptureStderr();
+  auto loading = std::async(std::launch::async,
+                            [] { return MSExtensionLoader::loadExtensions(kSpringBoard); });
+  if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked open go, so that the failure is reported rather than hanging the suite.
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ADD_FAILURE() << "the loader blocked on a FIFO";
+    close(writer);
+  }
+  std::vector<std::string> loaded = loading.get();
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(loaded, std::vector<std::string>{kDir + "Alpha.dylib"});
+  EXPECT_NE(errors.find(kDir + "Fifo.dylib"), std::string::npos) << errors;
 }
 
 TEST(MSExtensionLoader, NoFolderLoadsNothing) {

@@ -1,6 +1,6 @@
 // A tiny extension for the loader's tests: when loaded it appends its name to
 // VANTREL_TEST_LOADED and registers the class SubstrateTest<name>.
-#include "objc/runtime.h"
+#include "objc/runtime-host.h"
 
 #include <cstdlib>
 #include <string>
