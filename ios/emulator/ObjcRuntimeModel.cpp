@@ -22,7 +22,7 @@ ObjcRuntimeModel::ObjcRuntimeModel(GuestCpu& cpu, GuestHeap& heap, HostImports& 
                                    EmulationTrace& trace)
     : cpu_(cpu), heap_(heap), imports_(imports), trace_(trace) {
   // The class of the image's @"..." literals: a string class of its own, as on the device.
-  ModelClass* string = modelClass(objc_getClass("NSString"));
+  ModelClass* string = modelClass(reinterpret_cast<Class>(objc_getClass("NSString")));
   auto constant = std::make_unique<ModelClass>();
   auto meta = std::make_unique<ModelClass>();
   unsigned p = cpu_.pointerSize();
@@ -134,7 +134,7 @@ std::uint64_t ObjcRuntimeModel::classNamed(const std::string& name) {
   if (name == constantStringClass_->name) {
     return constantStringClass_->address;
   }
-  ModelClass* cls = modelClass(objc_getClass(name.c_str()));
+  ModelClass* cls = modelClass(reinterpret_cast<Class>(objc_getClass(name.c_str())));
   return cls != nullptr ? cls->address : 0;
 }
 
