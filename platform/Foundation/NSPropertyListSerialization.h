@@ -16,6 +16,10 @@ public:
   static constexpr std::size_t kMaximumFileSize = 4u << 20;
   static constexpr int kMaximumDepth = 512;
   static constexpr std::size_t kMaximumObjects = 1u << 18;
+  // The text and data a read may hold, counting a shared object once per reference: so many
+  // bytes for each byte read, and a little more for small files.
+  static constexpr std::size_t kBytesPerInputByte = 16;
+  static constexpr std::size_t kMinimumByteBudget = 64u << 10;
 
   // The format is told by the first bytes.
   static PropertyListResult propertyListWithData(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UIAlertViewTestApi.h"
 #include "simulator/UIEventScript.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void clickAlertButton(const std::string& title) {
   const auto& titles = alert->buttonTitles();
   auto it = std::find(titles.begin(), titles.end(), title);
   if (it != titles.end()) {
-    alert->clickButtonAtIndex(static_cast<int>(it - titles.begin()));
+    UIAlertViewTestApi(*alert).clickButtonAtIndex(static_cast<int>(it - titles.begin()));
   }
 }
 
@@ -262,6 +263,11 @@ void UISimulatorScreen::readScript() {
     std::string line = _scriptPending.substr(0, newline);
     _scriptPending.erase(0, newline + 1);
     runScriptLine(line);
+  }
+  if (_scriptFd >= 0 && _scriptPending.size() > UIEventScript::kMaximumLineBytes) {
+    std::cerr << "events:" << ++_scriptLine << ": " << UIEventScript::lineTooLong() << std::endl;
+    _status = 1;
+    endScript();
   }
 }
 
