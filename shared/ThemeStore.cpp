@@ -2,6 +2,7 @@
 
 #include "Foundation/NSArray.h"
 #include "Foundation/NSFileManager.h"
+#include "Foundation/NSPropertyListSerialization.h"
 
 Ref<NSDictionary> ThemeStore::defaultSettings() {
   return NSDictionary::dictionaryWithObjectsForKeys(
@@ -42,7 +43,10 @@ bool ThemeStore::isStorableThemeName(std::string_view name) {
       return false;
     }
   }
-  return true;
+  // The settings file names the current theme: the name must be text a property list holds
+  // (UTF-8 that is well formed, among others), or the file would be one other readers refuse.
+  return NSPropertyListSerialization::dataWithPropertyList(NSString::stringWithUTF8String(name))
+      .has_value();
 }
 
 bool ThemeStore::isStorableThemeName(const Ref<NSString>& name) {

@@ -68,7 +68,8 @@ public:
   static bool isValidThemeName(std::string_view name);
   static bool isValidThemeName(const Ref<NSString>& name);
   // A name the app gives a theme: valid, and one the settings file can hold, so the theme can
-  // be made current (no control character but tab, line feed and carriage return).
+  // be made current (no control character but tab, line feed and carriage return, and text
+  // that a property list can hold: well-formed UTF-8).
   static bool isStorableThemeName(std::string_view name);
   static bool isStorableThemeName(const Ref<NSString>& name);
 };

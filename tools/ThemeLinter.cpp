@@ -6,6 +6,7 @@
 #include "Foundation/DeviceRoot.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
+#include "Foundation/PropertyListText.h"
 #include "UIKit/ImageCodec.h"
 #include "UIKit/UIImage.h"
 #include "shared/ThemeStore.h"
@@ -24,38 +25,17 @@ namespace fs = std::filesystem;
 
 constexpr double kUnreadable = 3.0, kHardToRead = 4.5;
 
-// The first control character, or the first byte that is not part of valid UTF-8.
+// The first control character, or else whether the name is not UTF-8.
 enum class NameFault { None, Control, NotUTF8 };
 NameFault nameFault(std::string_view name, unsigned* control) {
-  for (std::size_t i = 0; i < name.size();) {
-    auto byte = static_cast<unsigned char>(name[i]);
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
       *control = byte;
       return NameFault::Control;
     }
-    std::size_t length = byte < 0x80         ? 1
-                         : (byte >> 5) == 6  ? 2
-                         : (byte >> 4) == 14 ? 3
-                         : (byte >> 3) == 30 ? 4
-                                             : 0;
-    if (length == 0 || i + length > name.size() || (length == 2 && byte < 0xC2)) {
-      return NameFault::NotUTF8;
-    }
-    char32_t code = length == 1 ? byte : byte & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(name[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return NameFault::NotUTF8;
-      }
-      code = (code << 6) | (next & 0x3F);
-    }
-    if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-        (length == 4 && (code < 0x10000 || code > 0x10FFFF))) {
-      return NameFault::NotUTF8;
-    }
-    i += length;
   }
-  return NameFault::None;
+  return PropertyListText::isWellFormedUTF8(name) ? NameFault::None : NameFault::NotUTF8;
 }
 
 // How the first bytes tell the property-list reader which form it is.

@@ -9,9 +9,10 @@
 #include "NSString.h"
 #include "PropertyListText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
@@ -22,9 +23,13 @@ PropertyListResult malformed() {
   return PropertyListResult::failure(PropertyListError::Malformed);
 }
 
+PropertyListResult tooLarge() {
+  return PropertyListResult::failure(PropertyListError::TooLarge);
+}
+
 class Reader {
 public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  Reader(std::string_view bytes, PropertyListBudget& budget) : bytes_(bytes), budget_(budget) {}
   PropertyListResult read();
 
 private:
@@ -35,19 +40,32 @@ private:
   bool countOf(std::size_t* pos, unsigned low, std::uint64_t* count) const;
   // Whether count elements of size bytes each fit between pos and the offset table.
   bool fits(std::size_t pos, std::uint64_t count, std::size_t size) const;
-  PropertyListResult object(std::uint64_t index, int depth);
-  PropertyListResult container(unsigned marker, std::size_t pos, std::uint64_t index, int depth);
-  PropertyListResult integer(std::size_t pos, unsigned low) const;
-  PropertyListResult real(std::size_t pos, unsigned low) const;
-  PropertyListResult string(std::size_t pos, unsigned marker) const;
+  // The object of that index, made once; *height is how many containers deep it goes.
+  PropertyListResult object(std::uint64_t index, int depth, int* height);
+  PropertyListResult made(std::size_t pos, int depth, int* height);
+  PropertyListResult container(unsigned marker, std::size_t pos, int depth, int* height);
+  PropertyListResult integer(std::size_t pos, unsigned low);
+  PropertyListResult real(std::size_t pos, unsigned low);
+  PropertyListResult string(std::size_t pos, unsigned marker);
+  // A leaf holding that many bytes, charged before it is made.
+  template <class Make> PropertyListResult leaf(std::size_t bytes, Make make);
+
+  // An object already read, by its offset, with what it was charged; no value yet while a
+  // container is being read, so that a reference back into it is refused.
+  struct Shared {
+    Ref<NSObject> value;
+    std::size_t objects = 0;
+    std::size_t bytes = 0;
+    int height = 0;
+  };
 
   std::string_view bytes_;
+  PropertyListBudget& budget_;
   std::size_t offsetSize_ = 0;
   std::size_t refSize_ = 0;
   std::uint64_t objectCount_ = 0;
   std::size_t tableOffset_ = 0;
-  std::vector<bool> open_; // containers being read, to refuse a reference back into one
-  std::size_t produced_ = 0;
+  std::unordered_map<std::size_t, Shared> read_;
 };
 
 std::uint64_t Reader::bigEndian(std::size_t at, std::size_t size) const {
@@ -117,29 +135,52 @@ PropertyListResult Reader::read() {
     return malformed();
   }
   if (objectCount_ > NSPropertyListSerialization::kMaximumObjects) {
-    return PropertyListResult::failure(PropertyListError::TooLarge);
+    return tooLarge();
   }
   tableOffset_ = static_cast<std::size_t>(table);
-  open_.assign(static_cast<std::size_t>(objectCount_), false);
-  return object(top, 0);
+  int height = 0;
+  return object(top, 0, &height);
 }
 
-PropertyListResult Reader::object(std::uint64_t index, int depth) {
+PropertyListResult Reader::object(std::uint64_t index, int depth, int* height) {
   std::size_t pos;
   if (!offsetOf(index, &pos)) {
     return malformed();
   }
-  // Shared references are read again each time, so every one counts against the limit.
-  if (++produced_ > NSPropertyListSerialization::kMaximumObjects) {
-    return PropertyListResult::failure(PropertyListError::TooLarge);
+  auto [found, fresh] = read_.try_emplace(pos);
+  Shared* shared = &found->second; // stays where it is while the table grows
+  if (!fresh) {
+    if (shared->value == nullptr) {
+      return malformed(); // a container inside itself
+    }
+    if (shared->height > 0 &&
+        depth + shared->height - 1 >= NSPropertyListSerialization::kMaximumDepth) {
+      return PropertyListResult::failure(PropertyListError::TooDeep);
+    }
+    // As much as a copy would count, though the copy is never made.
+    if (!budget_.charge(shared->objects, shared->bytes)) {
+      return tooLarge();
+    }
+    *height = shared->height;
+    return PropertyListResult::success(shared->value);
   }
+  std::size_t objects = budget_.objects(), bytes = budget_.bytes();
+  *height = 0;
+  PropertyListResult result = made(pos, depth, height);
+  if (result.ok()) {
+    *shared = {result.value(), budget_.objects() - objects, budget_.bytes() - bytes, *height};
+  }
+  return result;
+}
+
+PropertyListResult Reader::made(std::size_t pos, int depth, int* height) {
   unsigned marker = static_cast<unsigned char>(bytes_[pos]);
   unsigned low = marker & 0xF;
   ++pos;
   switch (marker >> 4) {
   case 0x0:
     if (marker == 0x08 || marker == 0x09) {
-      return PropertyListResult::success(NSNumber::numberWithBool(marker == 0x09));
+      return leaf(0, [&] { return NSNumber::numberWithBool(marker == 0x09); });
     }
     return malformed();
   case 0x1:
@@ -150,29 +191,34 @@ PropertyListResult Reader::object(std::uint64_t index, int depth) {
     if (marker != 0x33 || !fits(pos, 1, 8)) {
       return malformed();
     }
-    return PropertyListResult::success(
-        NSDate::dateWithTimeIntervalSinceReferenceDate(doubleAt(pos)));
+    return leaf(0, [&] { return NSDate::dateWithTimeIntervalSinceReferenceDate(doubleAt(pos)); });
   case 0x4: {
     std::uint64_t length;
     if (!countOf(&pos, low, &length) || !fits(pos, length, 1)) {
       return malformed();
     }
-    return PropertyListResult::success(
-        NSData::dataWithBytes(bytes_.substr(pos, static_cast<std::size_t>(length))));
+    auto n = static_cast<std::size_t>(length);
+    return leaf(n, [&] { return NSData::dataWithBytes(bytes_.substr(pos, n)); });
   }
   case 0x5:
   case 0x6:
     return string(pos, marker);
   case 0xA:
   case 0xD:
-    return container(marker, pos, index, depth);
+    return container(marker, pos, depth, height);
   default:
     return malformed(); // UIDs, sets and unknown markers are not property-list values
   }
 }
 
-PropertyListResult Reader::container(unsigned marker, std::size_t pos, std::uint64_t index,
-                                     int depth) {
+template <class Make> PropertyListResult Reader::leaf(std::size_t bytes, Make make) {
+  if (!budget_.charge(1, bytes)) {
+    return tooLarge();
+  }
+  return PropertyListResult::success(make());
+}
+
+PropertyListResult Reader::container(unsigned marker, std::size_t pos, int depth, int* height) {
   if (depth >= NSPropertyListSerialization::kMaximumDepth) {
     return PropertyListResult::failure(PropertyListError::TooDeep);
   }
@@ -181,57 +227,55 @@ PropertyListResult Reader::container(unsigned marker, std::size_t pos, std::uint
   if (!countOf(&pos, marker & 0xF, &count) || !fits(pos, count, refSize_ * (dictionary ? 2 : 1))) {
     return malformed();
   }
-  if (open_[static_cast<std::size_t>(index)]) {
-    return malformed(); // a container inside itself
+  if (!budget_.charge(1, 0)) {
+    return tooLarge();
   }
-  open_[static_cast<std::size_t>(index)] = true;
   auto ref = [&](std::uint64_t i) {
     return bigEndian(pos + static_cast<std::size_t>(i) * refSize_, refSize_);
+  };
+  // Every failure ends the read, so a member that fails is returned as it is.
+  int below = 0;
+  auto member = [&](std::uint64_t i) {
+    int h = 0;
+    PropertyListResult result = object(ref(i), depth + 1, &h);
+    below = std::max(below, h);
+    return result;
   };
   PropertyListResult result = malformed();
   if (dictionary) {
     NSDictionary::Entries entries;
-    std::uint64_t i = 0;
-    for (; i < count; ++i) {
-      PropertyListResult key = object(ref(i), depth + 1);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      PropertyListResult key = member(i);
       if (!key.ok()) {
-        result = key;
-        break;
+        return key;
       }
       Ref<NSString> name = ref_cast<NSString>(key.value());
       if (name == nullptr) {
-        break; // keys are strings
+        return malformed(); // keys are strings
       }
-      PropertyListResult member = object(ref(count + i), depth + 1);
-      if (!member.ok()) {
-        result = member;
-        break;
+      PropertyListResult value = member(count + i);
+      if (!value.ok()) {
+        return value;
       }
-      entries.insert_or_assign(name->string(), std::move(member).value());
+      entries.insert_or_assign(name->string(), std::move(value).value());
     }
-    if (i == count) {
-      result = PropertyListResult::success(std::make_shared<NSDictionary>(std::move(entries)));
-    }
+    result = PropertyListResult::success(std::make_shared<NSDictionary>(std::move(entries)));
   } else {
     NSArray::Objects objects;
-    std::uint64_t i = 0;
-    for (; i < count; ++i) {
-      PropertyListResult member = object(ref(i), depth + 1);
-      if (!member.ok()) {
-        result = member;
-        break;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      PropertyListResult value = member(i);
+      if (!value.ok()) {
+        return value;
       }
-      objects.push_back(std::move(member).value());
+      objects.push_back(std::move(value).value());
     }
-    if (i == count) {
-      result = PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
-    }
+    result = PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
   }
-  open_[static_cast<std::size_t>(index)] = false;
+  *height = below + 1;
   return result;
 }
 
-PropertyListResult Reader::integer(std::size_t pos, unsigned low) const {
+PropertyListResult Reader::integer(std::size_t pos, unsigned low) {
   if (low > 4 || !fits(pos, 1, std::size_t{1} << low)) {
     return malformed();
   }
@@ -246,10 +290,10 @@ PropertyListResult Reader::integer(std::size_t pos, unsigned low) const {
   } else {
     v = bigEndian(pos, std::size_t{1} << low);
   }
-  return PropertyListResult::success(NSNumber::numberWithLongLong(static_cast<long long>(v)));
+  return leaf(0, [&] { return NSNumber::numberWithLongLong(static_cast<long long>(v)); });
 }
 
-PropertyListResult Reader::real(std::size_t pos, unsigned low) const {
+PropertyListResult Reader::real(std::size_t pos, unsigned low) {
   if ((low != 2 && low != 3) || !fits(pos, 1, std::size_t{1} << low)) {
     return malformed();
   }
@@ -262,10 +306,10 @@ PropertyListResult Reader::real(std::size_t pos, unsigned low) const {
   } else {
     value = doubleAt(pos);
   }
-  return PropertyListResult::success(NSNumber::numberWithDouble(value));
+  return leaf(0, [&] { return NSNumber::numberWithDouble(value); });
 }
 
-PropertyListResult Reader::string(std::size_t pos, unsigned marker) const {
+PropertyListResult Reader::string(std::size_t pos, unsigned marker) {
   std::uint64_t length;
   bool wide = (marker >> 4) == 0x6;
   if (!countOf(&pos, marker & 0xF, &length) || !fits(pos, length, wide ? 2 : 1)) {
@@ -278,7 +322,7 @@ PropertyListResult Reader::string(std::size_t pos, unsigned marker) const {
     for (std::size_t i = 0; i < n; ++i) {
       PropertyListText::appendUTF8(&text, static_cast<unsigned char>(bytes_[pos + i]));
     }
-    return PropertyListResult::success(NSString::stringWithUTF8String(text));
+    return leaf(text.size(), [&] { return NSString::stringWithUTF8String(text); });
   }
   for (std::size_t i = 0; i < n; ++i) {
     auto unit = static_cast<char32_t>(bigEndian(pos + 2 * i, 2));
@@ -291,11 +335,12 @@ PropertyListResult Reader::string(std::size_t pos, unsigned marker) const {
     }
     PropertyListText::appendUTF8(&text, unit); // a lone surrogate becomes U+FFFD
   }
-  return PropertyListResult::success(NSString::stringWithUTF8String(text));
+  return leaf(text.size(), [&] { return NSString::stringWithUTF8String(text); });
 }
 
 } // namespace
 
-PropertyListResult BinaryPropertyListReader::read(std::string_view bytes) {
-  return Reader(bytes).read();
+PropertyListResult BinaryPropertyListReader::read(std::string_view bytes,
+                                                  PropertyListBudget& budget) {
+  return Reader(bytes, budget).read();
 }

@@ -44,15 +44,16 @@ PropertyListResult NSPropertyListSerialization::propertyListWithData(std::string
   if (bytes.size() > kMaximumFileSize) {
     return PropertyListResult::failure(PropertyListError::TooLarge);
   }
+  PropertyListBudget budget(bytes.size());
   switch (formatOf(bytes)) {
   case Format::Binary:
-    return BinaryPropertyListReader::read(bytes);
+    return BinaryPropertyListReader::read(bytes, budget);
   case Format::XML:
-    return XMLPropertyListReader::read(bytes);
+    return XMLPropertyListReader::read(bytes, budget);
   case Format::OpenStep:
     break;
   }
-  return OpenStepPropertyListReader::read(bytes);
+  return OpenStepPropertyListReader::read(bytes, budget);
 }
 
 PropertyListResult
@@ -65,7 +66,8 @@ NSPropertyListSerialization::propertyListWithContentsOfFile(const Ref<NSString>&
   }
   // The bytes are ours to change: XML is parsed where it lies.
   if (formatOf(bytes.view()) == Format::XML) {
-    return XMLPropertyListReader::readInPlace(bytes);
+    PropertyListBudget budget(bytes.size());
+    return XMLPropertyListReader::readInPlace(bytes, budget);
   }
   return propertyListWithData(bytes.view());
 }

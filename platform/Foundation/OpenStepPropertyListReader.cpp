@@ -18,6 +18,10 @@ PropertyListResult malformed() {
   return PropertyListResult::failure(PropertyListError::Malformed);
 }
 
+PropertyListResult tooLarge() {
+  return PropertyListResult::failure(PropertyListError::TooLarge);
+}
+
 bool isUnquoted(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          (c != '\0' && std::strchr("_$/:.-", c) != nullptr);
@@ -38,7 +42,7 @@ int hexValue(char c) {
 
 class Parser {
 public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  Parser(std::string_view text, PropertyListBudget& budget) : text_(text), budget_(budget) {}
   PropertyListResult document();
 
 private:
@@ -56,10 +60,20 @@ private:
   // Four hexadecimal digits, after "\\U".
   std::optional<char32_t> hexUnit();
 
+  // A plain value holding that many bytes.
+  template <class Make> PropertyListResult leaf(std::size_t bytes, Make make);
+
   std::string_view text_;
+  PropertyListBudget& budget_;
   std::size_t pos_ = 0;
-  std::size_t objects_ = 0;
 };
+
+template <class Make> PropertyListResult Parser::leaf(std::size_t bytes, Make make) {
+  if (!budget_.charge(0, bytes)) {
+    return tooLarge();
+  }
+  return PropertyListResult::success(make());
+}
 
 bool Parser::skip() {
   while (!atEnd()) {
@@ -97,8 +111,8 @@ PropertyListResult Parser::value(int depth) {
   if (!skip() || atEnd()) {
     return malformed();
   }
-  if (++objects_ > NSPropertyListSerialization::kMaximumObjects) {
-    return PropertyListResult::failure(PropertyListError::TooLarge);
+  if (!budget_.charge(1, 0)) {
+    return tooLarge();
   }
   char c = peek();
   if (c == '{' || c == '(') {
@@ -117,7 +131,10 @@ PropertyListResult Parser::value(int depth) {
     return data();
   }
   std::optional<std::string> s = string();
-  return s ? PropertyListResult::success(NSString::stringWithUTF8String(*s)) : malformed();
+  if (!s) {
+    return malformed();
+  }
+  return leaf(s->size(), [&] { return NSString::stringWithUTF8String(*s); });
 }
 
 PropertyListResult Parser::dictionary(int depth) {
@@ -143,6 +160,9 @@ PropertyListResult Parser::dictionary(int depth) {
       return malformed();
     }
     ++pos_;
+    if (!budget_.charge(0, key->size())) {
+      return tooLarge();
+    }
     entries.insert_or_assign(std::move(*key), std::move(member).value());
   }
 }
@@ -197,7 +217,7 @@ PropertyListResult Parser::data() {
     return malformed();
   }
   ++pos_;
-  return PropertyListResult::success(NSData::dataWithBytes(bytes));
+  return leaf(bytes.size(), [&] { return NSData::dataWithBytes(bytes); });
 }
 
 PropertyListResult Parser::typed() {
@@ -339,6 +359,7 @@ std::optional<std::string> Parser::quoted() {
 
 } // namespace
 
-PropertyListResult OpenStepPropertyListReader::read(std::string_view bytes) {
-  return Parser(bytes).document();
+PropertyListResult OpenStepPropertyListReader::read(std::string_view bytes,
+                                                    PropertyListBudget& budget) {
+  return Parser(bytes, budget).document();
 }

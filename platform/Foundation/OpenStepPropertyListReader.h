@@ -3,11 +3,12 @@
 // Private to Foundation: NSPropertyListSerialization chooses the reader.
 #pragma once
 
+#include "PropertyListBudget.h"
 #include "PropertyListResult.h"
 
 #include <string_view>
 
 class OpenStepPropertyListReader {
 public:
-  static PropertyListResult read(std::string_view bytes);
+  static PropertyListResult read(std::string_view bytes, PropertyListBudget& budget);
 };

@@ -12,6 +12,9 @@ public:
   static std::optional<long long> parseInteger(std::string_view text);
   // A real number in the C locale ("nan", "+infinity" too), white space around it allowed.
   static std::optional<double> parseReal(std::string_view text);
+  // Whether the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong
+  // form, no encoded surrogate, nothing past U+10FFFF.
+  static bool isWellFormedUTF8(std::string_view text);
   // Appends a code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
   static void appendUTF8(std::string* out, char32_t codePoint);
   // "2001-01-01T00:00:00Z" (XML) or "2001-01-01 00:00:00 +0000" (OpenStep), as seconds since

@@ -49,15 +49,24 @@ PropertyListResult malformed() {
   return PropertyListResult::failure(PropertyListError::Malformed);
 }
 
+PropertyListResult tooLarge() {
+  return PropertyListResult::failure(PropertyListError::TooLarge);
+}
+
 // Makes the objects of one property list. Its plain values share one arena; containers are made
 // on their own, since a reference from inside the arena to it would keep it forever.
 class Converter {
 public:
-  explicit Converter(std::size_t documentBytes) : documentBytes_(documentBytes) {}
+  Converter(std::size_t documentBytes, PropertyListBudget& budget)
+      : documentBytes_(documentBytes), budget_(budget) {}
   PropertyListResult value(const pugi::xml_node& node, int depth);
 
 private:
-  template <class T, class... A> PropertyListResult made(A&&... args) {
+  // A plain value holding that many bytes.
+  template <class T, class... A> PropertyListResult made(std::size_t bytes, A&&... args) {
+    if (!budget_.charge(0, bytes)) {
+      return tooLarge();
+    }
     if (arena_ == nullptr) {
       arena_ = std::make_shared<ObjectArena>(documentBytes_ * 2);
     }
@@ -69,13 +78,13 @@ private:
   PropertyListResult scalar(std::string_view tag, std::string_view text);
 
   std::size_t documentBytes_;
+  PropertyListBudget& budget_;
   std::shared_ptr<ObjectArena> arena_;
-  std::size_t objects_ = 0;
 };
 
 PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
-  if (++objects_ > NSPropertyListSerialization::kMaximumObjects) {
-    return PropertyListResult::failure(PropertyListError::TooLarge);
+  if (!budget_.charge(1, 0)) {
+    return tooLarge();
   }
   std::string_view tag = node.name();
   if (tag == "dict" || tag == "array") {
@@ -85,7 +94,7 @@ PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
     return tag == "dict" ? dictionary(node, depth + 1) : array(node, depth + 1);
   }
   if (tag == "true" || tag == "false") {
-    return made<NSNumber>(NSNumber::Kind::Boolean, tag == "true" ? 1 : 0, 0.0);
+    return made<NSNumber>(0, NSNumber::Kind::Boolean, tag == "true" ? 1 : 0, 0.0);
   }
   std::string joined;
   std::optional<std::string_view> text = textOf(node, &joined);
@@ -125,6 +134,9 @@ PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) 
     if (!member.ok()) {
       return member;
     }
+    if (!budget_.charge(0, key->size())) {
+      return tooLarge();
+    }
     entries.emplace_back(std::string(*key), std::move(member).value());
     key.reset();
   }
@@ -160,23 +172,23 @@ PropertyListResult Converter::array(const pugi::xml_node& node, int depth) {
 
 PropertyListResult Converter::scalar(std::string_view tag, std::string_view text) {
   if (tag == "string") {
-    return made<NSString>(std::string(text));
+    return made<NSString>(text.size(), std::string(text));
   }
   if (tag == "integer") {
     std::optional<long long> v = PropertyListText::parseInteger(text);
-    return v ? made<NSNumber>(NSNumber::Kind::Integer, *v, 0.0) : malformed();
+    return v ? made<NSNumber>(0, NSNumber::Kind::Integer, *v, 0.0) : malformed();
   }
   if (tag == "real") {
     std::optional<double> v = PropertyListText::parseReal(text);
-    return v ? made<NSNumber>(NSNumber::Kind::Double, 0, *v) : malformed();
+    return v ? made<NSNumber>(0, NSNumber::Kind::Double, 0, *v) : malformed();
   }
   if (tag == "data") {
     std::optional<std::string> bytes = Base64::decode(text);
-    return bytes ? made<NSData>(std::string_view(*bytes)) : malformed();
+    return bytes ? made<NSData>(bytes->size(), std::string_view(*bytes)) : malformed();
   }
   if (tag == "date") {
     std::optional<double> seconds = PropertyListText::parseDate(text);
-    return seconds ? made<NSDate>(*seconds) : malformed();
+    return seconds ? made<NSDate>(0, *seconds) : malformed();
   }
   return malformed();
 }
@@ -187,7 +199,7 @@ constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 PropertyListResult convert(const pugi::xml_document& document, pugi::xml_parse_result parsed,
-                           std::size_t documentBytes) {
+                           std::size_t documentBytes, PropertyListBudget& budget) {
   if (!parsed) {
     return malformed();
   }
@@ -209,19 +221,20 @@ PropertyListResult convert(const pugi::xml_document& document, pugi::xml_parse_r
   if (!root) {
     return malformed();
   }
-  return Converter(documentBytes).value(root, 0);
+  return Converter(documentBytes, budget).value(root, 0);
 }
 
 } // namespace
 
-PropertyListResult XMLPropertyListReader::read(std::string_view bytes) {
+PropertyListResult XMLPropertyListReader::read(std::string_view bytes, PropertyListBudget& budget) {
   pugi::xml_document document;
   return convert(document, document.load_buffer(bytes.data(), bytes.size(), kParseOptions),
-                 bytes.size());
+                 bytes.size(), budget);
 }
 
-PropertyListResult XMLPropertyListReader::readInPlace(ByteBuffer& bytes) {
+PropertyListResult XMLPropertyListReader::readInPlace(ByteBuffer& bytes,
+                                                      PropertyListBudget& budget) {
   pugi::xml_document document;
   return convert(document, document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions),
-                 bytes.size());
+                 bytes.size(), budget);
 }

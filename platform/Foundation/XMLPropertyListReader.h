@@ -3,13 +3,14 @@
 #pragma once
 
 #include "ByteBuffer.h"
+#include "PropertyListBudget.h"
 #include "PropertyListResult.h"
 
 #include <string_view>
 
 class XMLPropertyListReader {
 public:
-  static PropertyListResult read(std::string_view bytes);
+  static PropertyListResult read(std::string_view bytes, PropertyListBudget& budget);
   // Parses the bytes where they lie (and changes them), without a copy.
-  static PropertyListResult readInPlace(ByteBuffer& bytes);
+  static PropertyListResult readInPlace(ByteBuffer& bytes, PropertyListBudget& budget);
 };

@@ -39,7 +39,8 @@ void appendEscaped(std::string* out, std::string_view text) {
 }
 
 // XML 1.0 has no way to hold NUL or the other control characters but tab, line feed and
-// carriage return, not even as references: such text would make a file nothing can read.
+// carriage return, not even as references, and the file is declared UTF-8: such text, or bytes
+// that are not UTF-8, would make a file that other readers refuse.
 bool storable(std::string_view text) {
   for (char c : text) {
     auto u = static_cast<unsigned char>(c);
@@ -47,7 +48,7 @@ bool storable(std::string_view text) {
       return false;
     }
   }
-  return true;
+  return PropertyListText::isWellFormedUTF8(text);
 }
 
 void element(std::string* out, int level, std::string_view tag, std::string_view text) {

@@ -10,7 +10,7 @@
 
 class XMLPropertyListWriter {
 public:
-  // Nothing when an object is nil or not a property-list value, a string or key holds a NUL
-  // character, or nesting is too deep.
+  // Nothing when an object is nil or not a property-list value, a string or key holds a
+  // control character XML cannot hold or is not UTF-8, or nesting is too deep.
   static std::optional<std::string> write(const NSObject* root);
 };

@@ -6,6 +6,7 @@
 #include "ImageCodec.h"
 
 #include <fmt/format.h>
+#include <new>
 
 OBJC_CLASS_IMPLEMENTATION(UIImage, NSObject)
 
@@ -83,8 +84,14 @@ std::shared_ptr<UIImage> UIImage::imageWithBitmap(ImageBitmap bitmap, CGFloat sc
 std::shared_ptr<const ImageBitmap> UIImage::bitmap() const {
   std::lock_guard guard(decodeLock_);
   if (!decoded_) {
-    decoded_ = true;
-    bitmap_ = ImageCodec::decode(data_->bytes());
+    // Pixels the process cannot hold leave the image undrawn, not the process ended; the next
+    // call tries again, when memory may have come back.
+    try {
+      bitmap_ = ImageCodec::decode(data_->bytes());
+      decoded_ = true;
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
   }
   return bitmap_;
 }

@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "UIKit/ImageResampler.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 
@@ -158,14 +159,32 @@ void Canvas::strokePolyline(std::initializer_list<CGPoint> points, CGFloat width
 }
 
 void Canvas::drawBitmap(const ImageBitmap& bitmap, CGRect rect) {
-  auto surface = surfaceOf(bitmap);
-  if (!surface || rect.size.width <= 0 || rect.size.height <= 0) {
+  if (rect.size.width <= 0 || rect.size.height <= 0) {
+    return;
+  }
+  // A bitmap larger than the pixels it covers is drawn from a copy of that size: the surface
+  // never takes more memory than the screen shows, however large the picture.
+  double pixelsWide = rect.size.width, pixelsHigh = rect.size.height;
+  cairo_user_to_device_distance(cr_, &pixelsWide, &pixelsHigh);
+  auto fit = [](double pixels, std::uint32_t side) {
+    return static_cast<std::uint32_t>(std::clamp<double>(std::ceil(std::abs(pixels)), 1, side));
+  };
+  std::uint32_t width = fit(pixelsWide, bitmap.width), height = fit(pixelsHigh, bitmap.height);
+  std::shared_ptr<ImageBitmap> smaller;
+  if (width < bitmap.width || height < bitmap.height) {
+    smaller = ImageResampler::downscaled(bitmap, width, height);
+    if (!smaller) {
+      return;
+    }
+  }
+  const ImageBitmap& drawn = smaller ? *smaller : bitmap;
+  auto surface = surfaceOf(drawn);
+  if (!surface) {
     return;
   }
   cairo_pattern_t* image = cairo_pattern_create_for_surface(surface.get());
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, bitmap.width / rect.size.width,
-                          bitmap.height / rect.size.height);
+  cairo_matrix_init_scale(&matrix, drawn.width / rect.size.width, drawn.height / rect.size.height);
   cairo_matrix_translate(&matrix, -rect.origin.x, -rect.origin.y);
   cairo_pattern_set_matrix(image, &matrix);
   cairo_pattern_set_filter(image, CAIRO_FILTER_GOOD);

@@ -1,3 +1,4 @@
+#include "Foundation/BinaryPropertyListReader.h"
 #include "Foundation/NSArray.h"
 #include "Foundation/NSData.h"
 #include "Foundation/NSDate.h"
@@ -170,6 +171,50 @@ std::string wideBinary(std::uint64_t n) {
     }
   }
   return body;
+}
+
+void bigEndian(std::string* out, std::uint64_t v, unsigned size) {
+  for (unsigned i = size; i-- > 0;) {
+    *out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
+}
+
+// A binary property list of these objects (object 0 the top), with references of refSize bytes.
+std::string binaryOf(const std::vector<std::string>& objects, unsigned refSize) {
+  std::string body = "bplist00";
+  std::vector<std::uint64_t> offsets;
+  for (const std::string& object : objects) {
+    offsets.push_back(body.size());
+    body += object;
+  }
+  std::uint64_t table = body.size();
+  for (std::uint64_t o : offsets) {
+    bigEndian(&body, o, 4);
+  }
+  body += std::string(6, '\0') + '\x04' + static_cast<char>(refSize);
+  bigEndian(&body, objects.size(), 8);
+  bigEndian(&body, 0, 8);
+  bigEndian(&body, table, 8);
+  return body;
+}
+
+// The marker of a binary object of that kind (high nibble) and count, the count following as an
+// integer when it does not fit the low nibble.
+std::string markerOf(unsigned kind, std::uint64_t count) {
+  std::string out;
+  if (count < 15) {
+    out += static_cast<char>(kind << 4 | count);
+  } else {
+    out += static_cast<char>(kind << 4 | 0xF);
+    out += '\x13';
+    bigEndian(&out, count, 8);
+  }
+  return out;
+}
+
+// A binary array of n references to one object.
+std::string sharingBinary(std::uint64_t n, const std::string& object) {
+  return binaryOf({markerOf(0xA, n) + std::string(n, '\x01'), object}, 1);
 }
 
 std::string repeated(const std::string& piece, std::size_t n) {
@@ -463,4 +508,65 @@ TEST(PropertyListRead, XMLDetails) {
     EXPECT_TRUE(r.value()->isEqual(c.value.get()))
         << c.name << ": " << r.value()->descriptionText();
   }
+}
+
+// An object that the file refers to many times is made once; each reference counts against the
+// budget as a copy would, so a small file cannot stand for a large value.
+TEST(PropertyListRead, SharedObjectsAreMadeOnceAndCountedAtEachReference) {
+  const std::string data10k = markerOf(0x4, 10000) + std::string(10000, 'x');
+  const std::string text10k = markerOf(0x5, 10000) + std::string(10000, 'y');
+  // 200 dictionaries, each naming one 10,000-byte key.
+  std::vector<std::string> keyed = {markerOf(0xA, 200), text10k, "\x09"};
+  for (int i = 0; i < 200; ++i) {
+    keyed[0] += static_cast<char>(3 + i);
+    keyed.push_back(std::string("\xD1\x01\x02", 3));
+  }
+  struct Refused {
+    const char* name;
+    std::string bytes;
+  };
+  const Refused refused[] = {
+      {"200,000 references to 10,000 bytes of data", sharingBinary(200000, data10k)},
+      {"200,000 references to a 10,000-byte string", sharingBinary(200000, text10k)},
+      {"dictionaries sharing a 10,000-byte key", binaryOf(keyed, 1)},
+  };
+  for (const Refused& c : refused) {
+    PropertyListBudget budget(c.bytes.size());
+    PropertyListResult result = BinaryPropertyListReader::read(c.bytes, budget);
+    EXPECT_EQ(result.error(), kTooLarge) << c.name << ": " << errorName(result.error());
+    // Refused as soon as the value would pass the limit, long before it is all counted.
+    EXPECT_LE(budget.bytes(), budget.byteLimit()) << c.name;
+    EXPECT_LT(budget.byteLimit(), 64 * c.bytes.size()) << c.name;
+    EXPECT_EQ(NSPropertyListSerialization::propertyListWithData(c.bytes).error(), kTooLarge)
+        << c.name;
+  }
+
+  // Within the budget the shared object is the one object in every place.
+  const std::string shared = sharingBinary(20000, markerOf(0x5, 10) + std::string(10, 'z'));
+  PropertyListBudget budget(shared.size());
+  PropertyListResult result = BinaryPropertyListReader::read(shared, budget);
+  ASSERT_TRUE(result.ok()) << errorName(result.error());
+  auto array = ref_cast<NSArray>(result.value());
+  ASSERT_EQ(array->count(), 20000u);
+  for (const Ref<NSObject>& member : *array) {
+    ASSERT_EQ(member.get(), array->objectAtIndex(0).get());
+  }
+  EXPECT_EQ(array->objectAtIndex(0)->descriptionText(), std::string(10, 'z'));
+  EXPECT_EQ(budget.objects(), 20001u);
+  EXPECT_EQ(budget.bytes(), 20000u * 10u);
+
+  // A container is shared too, and is as deep in each place as a copy would be: the root holds
+  // the second link of a chain n arrays long, then the chain's head.
+  auto chain = [](int n) {
+    std::vector<std::string> objects = {std::string("\xA2\x00\x02\x00\x01", 5)};
+    for (int i = 1; i < n; ++i) {
+      objects.push_back("\xA1");
+      bigEndian(&objects.back(), static_cast<std::uint64_t>(i) + 1, 2);
+    }
+    objects.push_back("\xA0");
+    return binaryOf(objects, 2);
+  };
+  const int inner = NSPropertyListSerialization::kMaximumDepth - 1;
+  EXPECT_TRUE(NSPropertyListSerialization::propertyListWithData(chain(inner)).ok());
+  EXPECT_EQ(NSPropertyListSerialization::propertyListWithData(chain(inner + 1)).error(), kTooDeep);
 }

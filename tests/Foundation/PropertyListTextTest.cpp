@@ -79,3 +79,45 @@ TEST(PropertyListText, RandomDecimalsReadAsStrtodReadsThem) {
     ASSERT_EQ(bitsOf(*read), bitsOf(std::strtod(text.c_str(), nullptr))) << text;
   }
 }
+
+TEST(PropertyListText, WellFormedUTF8IsExactlyWhatEncodesACodePoint) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool wellFormed;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"ASCII with controls", "a\tb\x01", true},
+      {"two bytes", "caf\xc3\xa9", true},
+      {"four bytes", "\xf0\x9f\x8e\xa8", true},
+      {"reversed byte-order mark", "\xff\xfe", false},
+      {"stray continuation", "\x80", false},
+      {"lead byte at the end", "a\xc3", false},
+      {"three-byte form cut short", "\xe2\x82", false},
+      {"lead byte then ASCII",
+       "\xc3"
+       "a",
+       false},
+      {"overlong slash", "\xc0\xaf", false},
+      {"overlong NUL", "\xc0\x80", false},
+      {"overlong three-byte", "\xe0\x80\xaf", false},
+      {"overlong four-byte", "\xf0\x80\x80\xaf", false},
+      {"first surrogate", "\xed\xa0\x80", false},
+      {"last surrogate", "\xed\xbf\xbf", false},
+      {"just below the surrogates", "\xed\x9f\xbf", true},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+      {"five-byte lead", "\xf8\x88\x80\x80\x80", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PropertyListText::isWellFormedUTF8(c.text), c.wellFormed) << c.name;
+  }
+  // Every scalar value, as the encoder writes it, is well formed.
+  std::string all;
+  for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+    if (code < 0xD800 || code > 0xDFFF) {
+      PropertyListText::appendUTF8(&all, code);
+    }
+  }
+  EXPECT_TRUE(PropertyListText::isWellFormedUTF8(all));
+}

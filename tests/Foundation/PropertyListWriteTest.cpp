@@ -182,6 +182,11 @@ TEST(PropertyListWrite, RefusesWhatIsNoPropertyListAndKeepsTheOldFile) {
       // XML cannot hold a NUL; writing it would give a file that reads as nothing.
       {"NUL in a string", dict({{"a", NSString::stringWithUTF8String(std::string("a\0b", 3))}})},
       {"NUL in a key", dict({{std::string("a\0b", 3), str("x")}})},
+      // The file says it is UTF-8: bytes that are not would make one other readers refuse.
+      {"bytes that are not UTF-8", dict({{"a", str("\xff\xfe")}})},
+      {"an encoded surrogate", dict({{"a", str("\xed\xa0\x80")}})},
+      {"an overlong form", dict({{"a", str("\xc0\xaf")}})},
+      {"a key that is not UTF-8", dict({{"caf\xe9", str("x")}})},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.dictionary->writeToFileAtomically(path, true)) << c.name;

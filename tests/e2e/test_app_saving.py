@@ -124,6 +124,19 @@ class CreateTests(SavingTestCase):
                 self.assertNotice(run.dump, "Invalid Name",
                                   f"“{name}” cannot be a theme name. A name cannot be “.” or “..” or contain “/” or control characters.")
 
+    def test_a_name_that_is_not_utf8_writes_nothing(self):
+        # The settings file could not hold it: other readers would refuse the file.
+        for name in [b"\xff\xfe", b"sur\xed\xa0\x80rogate", b"overlong \xc0\xaf slash", b"cut \xe2\x82"]:
+            with self.subTest(name):
+                before = snapshot(self.device)
+                run = self.run_app((NEW_PANEL + 'tap "Save"\ntype "').encode() + name +
+                                   b'"\ntap "OK"\ndump\n')
+                self.assertEqual(snapshot(self.device), before)
+                [notice] = by_class(run.dump, "UIAlertView")
+                self.assertEqual(notice["title"], "Invalid Name")
+                self.assertTrue(notice["message"].endswith(
+                    "” cannot be a theme name. A name cannot be “.” or “..” or contain “/” or control characters."))
+
     def test_a_folder_that_cannot_be_made_writes_nothing(self):
         # The user theme directory is a file: no theme folder can be made in it.
         shutil.rmtree(self.device.path(USER_THEMES), ignore_errors=True)

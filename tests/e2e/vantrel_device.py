@@ -51,8 +51,13 @@ class Device:
         self.close()
 
     def sim(self, *args, input=None, timeout=120):
+        """Runs vantrel-sim on this device; input as text, or as bytes to pass any byte through."""
+        raw = isinstance(input, bytes)
         completed = subprocess.run([SIM, "--device", self.root, *args], input=input,
-                                   capture_output=True, text=True, timeout=timeout)
+                                   capture_output=True, text=not raw, timeout=timeout)
+        if raw:
+            completed.stdout = completed.stdout.decode("utf-8", "replace")
+            completed.stderr = completed.stderr.decode("utf-8", "replace")
         return Run(completed)
 
     @staticmethod

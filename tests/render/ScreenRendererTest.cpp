@@ -5,15 +5,25 @@
 
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/ImageCodec.h"
+#include "UIKit/internal/UIImagePickerView.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UITableViewTestApi.h"
+#include "support/ImageFixtures.h"
+#include "support/TestDeviceRoot.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -91,7 +101,8 @@ const GoldenCase kGoldenCases[] = {
        return mainScreen([](MainScreen& s) {
          s.table->setEditingAnimated(true, true);
          s.window->layoutIfNeeded();
-         s.table->tapDeleteControlAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
+         UITableViewTestApi(*s.table).tapDeleteControlAtIndexPath(
+             NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
          s.editButton->setTitleForState("Done", UIControlStateNormal);
        });
      }},
@@ -182,6 +193,134 @@ TEST(RenderBanner, WithoutPictureShowsTheBackgroundColour) {
   EXPECT_TRUE(near(pixelAt(picture, 630, 4), 0, 128, 0));
   EXPECT_TRUE(near(pixelAt(picture, 630, 76), 0, 128, 0));
   EXPECT_GT(countNear(picture, windowFrameOf(*s.banner->titleLabel()), 255, 255, 255), 40);
+}
+
+// Address-space caps and AddressSanitizer's shadow memory do not mix.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCapWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceCapWorks = false;
+#else
+constexpr bool kAddressSpaceCapWorks = true;
+#endif
+#else
+constexpr bool kAddressSpaceCapWorks = true;
+#endif
+
+std::size_t addressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A large picture under a cap on the process's address space, as a small device has: a picture
+// whose pixels cannot be held is left out, one that can is drawn without a second copy of its
+// size. Each case runs in a child whose cap is what it already uses plus the headroom.
+TEST(RenderBanner, PictureUnderAnAddressSpaceCap) {
+  if (!kAddressSpaceCapWorks) {
+    GTEST_SKIP() << "no address-space cap under AddressSanitizer";
+  }
+  constexpr std::size_t MiB = 1u << 20;
+  struct Case {
+    const char* name;
+    std::string png;
+    std::size_t headroom;
+    std::array<int, 3> shows; // at the banner's right edge
+  };
+  std::vector<std::uint8_t> purple(std::size_t{4} * 4096 * 2048);
+  for (std::size_t i = 0; i < purple.size(); i += 4) {
+    purple[i] = 150, purple[i + 1] = 40, purple[i + 2] = 160, purple[i + 3] = 255;
+  }
+  const Case cases[] = {
+      // 64 MiB of pixels, all clear: the background colour shows.
+      {"8192 x 2048, more than the headroom", fixtures::pngBomb(8192, 2048), 40 * MiB, {0, 128, 0}},
+      // 32 MiB of pixels: they fit once, not twice.
+      {"4096 x 2048, fits once", fixtures::png(4096, 2048, purple), 48 * MiB, {150, 40, 160}},
+  };
+  purple = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      // Nothing of the child may unwind into the test runner: an escaping exception ends it, as
+      // it would end SpringBoard.
+      [&]() noexcept {
+        // Fonts and the renderer's first allocations are made before the cap.
+        BannerScreen warm("Vantrel", "Warming up", UIColor::whiteColor(), UIColor::whiteColor(),
+                          UIColor::blackColor(), nullptr);
+        ScreenRenderer::render(*warm.window);
+        BannerScreen s("Vantrel", "A large picture", UIColor::whiteColor(), UIColor::whiteColor(),
+                       UIColor::colorWithRedGreenBlueAlpha(0, 0.5, 0, 1),
+                       UIImage::imageWithData(NSData::dataWithBytes(c.png), 2));
+        rlimit cap{addressSpaceInUse() + c.headroom, addressSpaceInUse() + c.headroom};
+        if (::setrlimit(RLIMIT_AS, &cap) != 0) {
+          ::_exit(2);
+        }
+        ImageBitmap picture = ScreenRenderer::render(*s.window);
+        ::_exit(near(pixelAt(picture, 630, 4), c.shows[0], c.shows[1], c.shows[2]) ? 0 : 3);
+      }();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the drawing ended with signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the banner shows the wrong colour";
+  }
+}
+
+// The picker draws the photos on screen only, each from a thumbnail made the first time it
+// shows and kept while the picker is open: a photo replaced on disk meanwhile keeps its
+// thumbnail, one scrolled into view gets its thumbnail then.
+TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
+  constexpr const char* kAlbum = "/var/mobile/Media/DCIM/100APPLE/";
+  auto solid = [](std::array<std::uint8_t, 3> rgb) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 32 * 24; ++i) {
+      rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+    }
+    return fixtures::png(32, 24, rgba);
+  };
+  test_device_root::reset();
+  for (int i = 1; i <= 40; ++i) {
+    test_device_root::write(fmt::format("{}P{:02}.png", kAlbum, i), solid({220, 20, 30}));
+  }
+  auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+  window->makeKeyAndVisible();
+  auto presenter = std::make_shared<UIViewController>();
+  window->addSubview(presenter->view());
+  auto picker = std::make_shared<UIImagePickerController>();
+  presenter->presentModalViewControllerAnimated(picker, true);
+  auto* grid = dynamic_cast<UIImagePickerView*>(picker->view().get());
+  ASSERT_NE(grid, nullptr);
+  window->layoutIfNeeded();
+  // Where the index-th photo's middle is on the screen (the picker sits under the status bar).
+  auto middle = [&](std::size_t index) {
+    CGRect frame = UIImagePickerView::thumbnailFrame(index);
+    return std::pair<int, int>(2 * (frame.origin.x + 37),
+                               2 * (20 + frame.origin.y + 37 - grid->gridOffset()));
+  };
+
+  ImageBitmap first = ScreenRenderer::render(*window);
+  // Six rows show, the sixth in part: 24 photos have thumbnails, the rest were not read.
+  for (std::size_t i = 0; i < 40; ++i) {
+    EXPECT_EQ(grid->hasThumbnail(i), i < 24) << "photo " << i;
+  }
+  auto [x0, y0] = middle(0);
+  EXPECT_TRUE(near(pixelAt(first, x0, y0), 220, 20, 30));
+
+  test_device_root::write(fmt::format("{}P01.png", kAlbum), solid({20, 30, 220}));
+  test_device_root::write(fmt::format("{}P40.png", kAlbum), solid({20, 30, 220}));
+  ImageBitmap again = ScreenRenderer::render(*window);
+  EXPECT_TRUE(near(pixelAt(again, x0, y0), 220, 20, 30)) << "the thumbnail made first stays";
+
+  grid->scrollBy(1000);
+  ImageBitmap scrolled = ScreenRenderer::render(*window);
+  EXPECT_TRUE(grid->hasThumbnail(39));
+  auto [x39, y39] = middle(39);
+  EXPECT_TRUE(near(pixelAt(scrolled, x39, y39), 20, 30, 220)) << "made when it first showed";
+  picker->dismissModalViewControllerAnimated(true);
 }
 
 // A pattern colour tiles its image at the image's own scale: a 2-pixel tile of black and
