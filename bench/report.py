@@ -66,15 +66,21 @@ def main():
         rows.append(("3264x2448 photo to PNG data: time",
                      f"{median(r, 'measure_us') / 1000:.0f} ms",
                      f"{median(r, 'floor_us') / 1000:.0f} ms (libspng defaults)",
-                     f"{ratio:.2f} x", "<= 0.35 x", ratio <= 0.35))
+                     f"{ratio:.3f} x", "<= 0.08 x", ratio <= 0.08))
         size = median(r, "size_ratio")
         rows.append(("3264x2448 photo to PNG data: size",
                      f"{median(r, 'bytes') / 1e6:.2f} MB",
                      f"{median(r, 'floor_bytes') / 1e6:.2f} MB (libspng defaults)",
-                     f"{size:.3f} x", "<= 1.25 x", size <= 1.25))
+                     f"{size:.4f} x", "<= 1.0 x", size <= 1.0))
         lossless = all(x["lossless"] == 1 for x in r)
         rows.append(("3264x2448 photo to PNG data: lossless", "yes" if lossless else "NO",
                      "decoded and compared", "", "lossless", lossless))
+    if "BM_PickPeakMemory" in runs:
+        r = runs["BM_PickPeakMemory"][0]
+        peak = r["peak_MiB"]
+        rows.append(("the app's peak resident size, picking the 3264x2448 photo",
+                     f"{peak:.1f} MiB", f"{r['before_MiB']:.1f} MiB (up to the picker)", "",
+                     "<= 64 MiB", peak <= 64))
     if "BM_BannerLayoutMemory" in runs:
         r = runs["BM_BannerLayoutMemory"][0]
         growth = r["growth_MiB"]

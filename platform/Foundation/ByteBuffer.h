@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 
 class ByteBuffer {
@@ -17,7 +19,10 @@ public:
   // Room for size bytes, left for the caller to write.
   static ByteBuffer forOverwrite(std::size_t size) {
     ByteBuffer buffer;
-    buffer.data_ = std::make_unique_for_overwrite<char[]>(size);
+    buffer.data_.reset(static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))));
+    if (buffer.data_ == nullptr) {
+      throw std::bad_alloc();
+    }
     buffer.size_ = size;
     return buffer;
   }
@@ -34,8 +39,18 @@ public:
   }
   // Keeps the first size bytes (no more than there are).
   void truncate(std::size_t size) { size_ = std::min(size, size_); }
+  // Gives back the room past size(); a large block shrinks in place, without a copy.
+  void shrinkToFit() {
+    if (void* smaller = std::realloc(data_.get(), std::max<std::size_t>(size_, 1))) {
+      data_.release();
+      data_.reset(static_cast<char*>(smaller));
+    }
+  }
 
 private:
-  std::unique_ptr<char[]> data_;
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char[], Free> data_;
   std::size_t size_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "ImageCodec.h"
 
+#include <libdeflate.h>
 #include <spng.h>
 #include <turbojpeg.h>
 #include <zlib.h>
@@ -170,6 +171,85 @@ std::shared_ptr<ImageBitmap> decodeJPEG(std::string_view bytes) {
   return bitmap;
 }
 
+// The rows as PNG's Up filter leaves them (each row less the one above, byte by byte), packed to
+// Channels of the RGBA on the way: one pass over the pixels.
+template <std::size_t Channels>
+std::vector<std::uint8_t> upFilteredRows(const ImageBitmap& bitmap) {
+  const std::size_t width = bitmap.width, rowBytes = width * Channels;
+  std::vector<std::uint8_t> rows((rowBytes + 1) * bitmap.height);
+  std::uint8_t* out = rows.data();
+  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+    const std::uint8_t* row = &bitmap.rgba[std::size_t{y} * width * 4];
+    *out++ = 2;
+    if (y == 0) {
+      for (std::size_t x = 0; x < width; ++x, out += Channels) {
+        std::memcpy(out, row + x * 4, Channels);
+      }
+      continue;
+    }
+    const std::uint8_t* above = row - width * 4;
+    for (std::size_t x = 0; x < width; ++x) {
+      for (std::size_t c = 0; c < Channels; ++c) {
+        *out++ = static_cast<std::uint8_t>(row[x * 4 + c] - above[x * 4 + c]);
+      }
+    }
+  }
+  return rows;
+}
+
+void putBigEndian32(char* at, std::uint32_t value) {
+  at[0] = static_cast<char>(value >> 24);
+  at[1] = static_cast<char>(value >> 16);
+  at[2] = static_cast<char>(value >> 8);
+  at[3] = static_cast<char>(value);
+}
+
+// Writes a chunk's length and type at `at` and its CRC after `length` bytes of data, which the
+// caller has put in place. Returns the end of the chunk.
+char* closeChunk(char* at, const char (&type)[5], std::size_t length) {
+  putBigEndian32(at, static_cast<std::uint32_t>(length));
+  std::memcpy(at + 4, type, 4);
+  putBigEndian32(at + 8 + length, libdeflate_crc32(0, at + 4, length + 4));
+  return at + 12 + length;
+}
+
+struct DeflateCompressor {
+  // libdeflate's fastest level: as small as zlib's default level on photos, many times faster.
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+  ~DeflateCompressor() { libdeflate_free_compressor(compressor); }
+};
+
+// The PNG file of filtered rows: signature, IHDR, one IDAT compressed in place, IEND.
+std::optional<ByteBuffer> writePNGFrame(std::uint32_t width, std::uint32_t height, bool opaque,
+                                        const std::vector<std::uint8_t>& rows) {
+  DeflateCompressor deflate;
+  if (deflate.compressor == nullptr) {
+    return std::nullopt;
+  }
+  constexpr std::size_t kHeader = sizeof kPNGSignature + 25 + 8, kTrailer = 4 + 12;
+  std::size_t room = libdeflate_zlib_compress_bound(deflate.compressor, rows.size());
+  // Untouched room costs no memory: only what the compressor writes is ever resident.
+  ByteBuffer png = ByteBuffer::forOverwrite(kHeader + room + kTrailer);
+  char* at = png.data();
+  std::memcpy(at, kPNGSignature, sizeof kPNGSignature);
+  at += sizeof kPNGSignature;
+  putBigEndian32(at + 8, width);
+  putBigEndian32(at + 12, height);
+  const char ihdr[5] = {8, static_cast<char>(opaque ? 2 : 6), 0, 0, 0};
+  std::memcpy(at + 16, ihdr, 5);
+  at = closeChunk(at, "IHDR", 13);
+  std::size_t compressed =
+      libdeflate_zlib_compress(deflate.compressor, rows.data(), rows.size(), at + 8, room);
+  if (compressed == 0 || compressed > 0x7fffffffu) {
+    return std::nullopt;
+  }
+  at = closeChunk(at, "IDAT", compressed);
+  at = closeChunk(at, "IEND", 0);
+  png.truncate(static_cast<std::size_t>(at - png.data()));
+  png.shrinkToFit();
+  return png;
+}
+
 } // namespace
 
 bool ImageCodec::withinLimits(std::uint64_t width, std::uint64_t height) {
@@ -202,7 +282,7 @@ std::shared_ptr<ImageBitmap> ImageCodec::decode(std::string_view bytes) {
   return nullptr;
 }
 
-std::optional<std::string> ImageCodec::encodePNG(const ImageBitmap& bitmap) {
+std::optional<ByteBuffer> ImageCodec::encodePNG(const ImageBitmap& bitmap) {
   if (!withinLimits(bitmap.width, bitmap.height) ||
       bitmap.rgba.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
     return std::nullopt;
@@ -211,37 +291,6 @@ std::optional<std::string> ImageCodec::encodePNG(const ImageBitmap& bitmap) {
   for (std::size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) {
     opaque = bitmap.rgba[i] == 0xff;
   }
-  std::vector<std::uint8_t> rgb;
-  if (opaque) {
-    rgb.resize(bitmap.rgba.size() / 4 * 3);
-    for (std::size_t from = 0, to = 0; from < bitmap.rgba.size(); from += 4, to += 3) {
-      std::memcpy(&rgb[to], &bitmap.rgba[from], 3);
-    }
-  }
-  const std::vector<std::uint8_t>& pixels = opaque ? rgb : bitmap.rgba;
-
-  SpngContext png(SPNG_CTX_ENCODER);
-  spng_ihdr ihdr{};
-  ihdr.width = bitmap.width;
-  ihdr.height = bitmap.height;
-  ihdr.bit_depth = 8;
-  ihdr.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  if (png.ctx == nullptr || spng_set_option(png.ctx, SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
-      spng_set_option(png.ctx, SPNG_IMG_COMPRESSION_LEVEL, 2) != 0 ||
-      spng_set_option(png.ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0 ||
-      spng_set_ihdr(png.ctx, &ihdr) != 0 ||
-      spng_encode_image(png.ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG,
-                        SPNG_ENCODE_FINALIZE) != 0) {
-    return std::nullopt;
-  }
-  std::size_t length = 0;
-  int error = 0;
-  void* buffer = spng_get_png_buffer(png.ctx, &length, &error);
-  if (buffer == nullptr || error != 0) {
-    std::free(buffer);
-    return std::nullopt;
-  }
-  std::string out(static_cast<const char*>(buffer), length);
-  std::free(buffer);
-  return out;
+  std::vector<std::uint8_t> rows = opaque ? upFilteredRows<3>(bitmap) : upFilteredRows<4>(bitmap);
+  return writePNGFrame(bitmap.width, bitmap.height, opaque, rows);
 }

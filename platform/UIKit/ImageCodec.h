@@ -3,6 +3,7 @@
 // most kMaximumDecodedBytes of RGBA pixels.
 #pragma once
 
+#include "Foundation/ByteBuffer.h"
 #include "UIKit/UIImage.h"
 
 #include <cstddef>
@@ -31,7 +32,7 @@ public:
   static std::optional<Header> readHeader(std::string_view bytes);
   // The pixels, or nullptr when the bytes do not decode completely within the limits.
   static std::shared_ptr<ImageBitmap> decode(std::string_view bytes);
-  // Lossless PNG, made for speed: one fixed filter and light compression; an opaque bitmap is
-  // written without its alpha channel. nullopt when the bitmap is malformed.
-  static std::optional<std::string> encodePNG(const ImageBitmap& bitmap);
+  // Lossless PNG, made for speed: the Up filter and libdeflate's light compression; an opaque
+  // bitmap is written without its alpha channel. nullopt when the bitmap is malformed.
+  static std::optional<ByteBuffer> encodePNG(const ImageBitmap& bitmap);
 };

@@ -4,6 +4,7 @@
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSString.h"
+#include "ImageResampler.h"
 #include "UIAlertView.h"
 #include "UIButton.h"
 #include "UIColor.h"
@@ -78,19 +79,8 @@ std::shared_ptr<UILabel> makeTitle(const std::string& text, CGFloat width) {
 
 // The largest centred square: what the move-and-scale step offers before the user moves it.
 std::shared_ptr<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
-  std::uint32_t side = std::min(bitmap.width, bitmap.height);
-  std::uint32_t x0 = (bitmap.width - side) / 2, y0 = (bitmap.height - side) / 2;
-  ImageBitmap crop;
-  crop.width = side;
-  crop.height = side;
-  crop.rgba.resize(static_cast<std::size_t>(side) * side * 4);
-  for (std::uint32_t y = 0; y < side; ++y) {
-    auto from =
-        bitmap.rgba.begin() + ((static_cast<std::ptrdiff_t>(y0 + y) * bitmap.width + x0) * 4);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(side) * 4,
-              crop.rgba.begin() + static_cast<std::ptrdiff_t>(y) * side * 4);
-  }
-  return UIImage::imageWithBitmap(std::move(crop), image.scale());
+  auto crop = ImageResampler::centredSquare(bitmap, std::min(bitmap.width, bitmap.height));
+  return crop ? UIImage::imageWithBitmap(std::move(*crop), image.scale()) : nullptr;
 }
 
 } // namespace

@@ -2,39 +2,13 @@
 
 #include "TextPainter.h"
 
-#include "Foundation/NSString.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
-#include "UIKit/UIImagePickerController.h"
 #include "UIKit/internal/UIImagePickerView.h"
-
-#include <algorithm>
 
 namespace {
 
 constexpr CGFloat kThumbnailBorder = 1;
-
-// The bitmap's centred square drawn over square.
-void drawCroppedSquare(Canvas& canvas, const ImageBitmap& bitmap, CGRect square) {
-  double side = std::min(bitmap.width, bitmap.height);
-  double scale = square.size.width / side;
-  double w = bitmap.width * scale, h = bitmap.height * scale;
-  Canvas::State state(canvas);
-  canvas.clip(square);
-  canvas.drawBitmap(bitmap, CGRectMake(square.origin.x - (w - square.size.width) / 2,
-                                       square.origin.y - (h - square.size.height) / 2, w, h));
-}
-
-std::shared_ptr<const ImageBitmap> photoOf(const UIImagePickerView& picker, int tag) {
-  const UIImagePickerController* controller = picker.controller();
-  if (controller == nullptr || tag < 0 ||
-      static_cast<std::size_t>(tag) >= controller->photos().size()) {
-    return nullptr;
-  }
-  auto image = UIImage::imageWithContentsOfFile(
-      NSString::stringWithUTF8String(controller->photos()[static_cast<std::size_t>(tag)]));
-  return image ? image->bitmap() : nullptr;
-}
 
 } // namespace
 
@@ -60,17 +34,21 @@ void ImagePickerPainter::paintNavigationBar(Canvas& canvas, CGRect r) {
 
 void ImagePickerPainter::paintPhotoButton(Canvas& canvas, const UIImagePickerView& picker,
                                           const UIButton& button, CGRect rect) {
-  std::shared_ptr<const ImageBitmap> bitmap = photoOf(picker, button.tag());
   bool grid = rect.size.width <= rect.size.height * 1.5;
   CGRect square = grid ? rect
                        : CGRectMake(rect.origin.x + 4, rect.origin.y + 2, rect.size.height - 4,
                                     rect.size.height - 4);
+  if (canvas.isClippedOut(rect)) {
+    return; // scrolled off the screen: its photo is not even looked at
+  }
   if (!grid) {
     fillBackgroundColor(canvas, button);
   }
   canvas.fillRect(square, rgb255(230, 230, 230));
-  if (bitmap) {
-    drawCroppedSquare(canvas, *bitmap, square);
+  if (button.tag() >= 0) {
+    if (auto thumbnail = picker.thumbnail(static_cast<std::size_t>(button.tag()))) {
+      canvas.drawBitmap(*thumbnail, square);
+    }
   }
   canvas.strokeRoundedRect(square, 0, kThumbnailBorder, {0, 0, 0, 0.15});
   if (button.isHighlighted()) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +25,7 @@ bool fail(std::string* error, std::string message) {
 }
 
 // Writes bytes to a new file beside path, then renames it over path.
-bool writeFileReplacing(const std::string& path, const std::string& bytes, std::string* error) {
+bool writeFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
   std::string temporary = path + ".tmp-" + std::to_string(::getpid());
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0 && errno == EEXIST) {
@@ -107,9 +108,9 @@ bool ScreenRenderer::writePNG(const UIView& root, const std::string& hostPath, s
   if (hostPath.empty()) {
     return fail(error, "no file name for the picture");
   }
-  std::optional<std::string> png = ImageCodec::encodePNG(render(root));
+  std::optional<ByteBuffer> png = ImageCodec::encodePNG(render(root));
   if (!png) {
     return fail(error, "cannot encode the picture of the screen");
   }
-  return writeFileReplacing(hostPath, *png, error);
+  return writeFileReplacing(hostPath, png->view(), error);
 }

@@ -222,7 +222,7 @@ bool SimulatorWindow::capture(const std::string& hostPath, std::string* error) {
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  std::optional<std::string> png = ImageCodec::encodePNG(bitmap);
+  std::optional<ByteBuffer> png = ImageCodec::encodePNG(bitmap);
   std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
   if (!png || !out.write(png->data(), static_cast<std::streamsize>(png->size())).flush()) {
     *error = "cannot write " + hostPath;

@@ -157,7 +157,11 @@ TEST(UIImagePNGRepresentation, IsLossless) {
   };
   auto photo = UIImage::imageWithData(data(fixtures::jpeg(64, 48)));
   ASSERT_NE(photo, nullptr);
+  // One row has no row above it to filter against; one column, no neighbour.
+  auto row = fixtures::gradient(7, 1, false), column = fixtures::gradient(1, 5, true);
   const Case cases[] = {
+      {"one row", UIImage::imageWithBitmap({7, 1, row}), row, 6},
+      {"one column", UIImage::imageWithBitmap({1, 5, column}), column, 2},
       {"translucent bitmap", UIImage::imageWithBitmap({64, 48, translucent}), translucent, 6},
       {"opaque bitmap", UIImage::imageWithBitmap({64, 48, opaque}), opaque, 2},
       {"jpeg", photo, photo->bitmap()->rgba, 2},

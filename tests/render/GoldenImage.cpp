@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +20,7 @@ std::optional<std::string> readFile(const std::string& path) {
   return bytes.str();
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
+bool writeFile(const std::string& path, std::string_view bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -34,20 +35,20 @@ std::string GoldenImage::goldenPath(const std::string& name) {
 
 ::testing::AssertionResult GoldenImage::matches(const std::string& name,
                                                 const ImageBitmap& actual) {
-  std::optional<std::string> png = ImageCodec::encodePNG(actual);
+  std::optional<ByteBuffer> png = ImageCodec::encodePNG(actual);
   if (!png) {
     return ::testing::AssertionFailure() << name << ": the picture does not encode";
   }
   const char* update = std::getenv("VANTREL_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
-    if (!writeFile(goldenPath(name), *png)) {
+    if (!writeFile(goldenPath(name), png->view())) {
       return ::testing::AssertionFailure() << "cannot write " << goldenPath(name);
     }
     return ::testing::AssertionSuccess() << "updated " << goldenPath(name);
   }
   std::string actualPath = std::string(VANTREL_BINARY_DIR) + "/render-actual/" + name + ".png";
   auto fail = [&]() {
-    writeFile(actualPath, *png);
+    writeFile(actualPath, png->view());
     return ::testing::AssertionFailure();
   };
   std::optional<std::string> bytes = readFile(goldenPath(name));

@@ -5,9 +5,12 @@
 
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/ImageCodec.h"
+#include "UIKit/internal/UIImagePickerView.h"
 #include "render/ScreenRenderer.h"
 #include "support/ImageFixtures.h"
+#include "support/TestDeviceRoot.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -263,6 +266,59 @@ TEST(RenderBanner, PictureUnderAnAddressSpaceCap) {
     ASSERT_TRUE(WIFEXITED(status)) << "the drawing ended with signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the banner shows the wrong colour";
   }
+}
+
+// The picker draws the photos on screen only, each from a thumbnail made the first time it
+// shows and kept while the picker is open: a photo replaced on disk meanwhile keeps its
+// thumbnail, one scrolled into view gets its thumbnail then.
+TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
+  constexpr const char* kAlbum = "/var/mobile/Media/DCIM/100APPLE/";
+  auto solid = [](std::array<std::uint8_t, 3> rgb) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 32 * 24; ++i) {
+      rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+    }
+    return fixtures::png(32, 24, rgba);
+  };
+  test_device_root::reset();
+  for (int i = 1; i <= 40; ++i) {
+    test_device_root::write(fmt::format("{}P{:02}.png", kAlbum, i), solid({220, 20, 30}));
+  }
+  auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+  window->makeKeyAndVisible();
+  auto presenter = std::make_shared<UIViewController>();
+  window->addSubview(presenter->view());
+  auto picker = std::make_shared<UIImagePickerController>();
+  presenter->presentModalViewControllerAnimated(picker, true);
+  auto* grid = dynamic_cast<UIImagePickerView*>(picker->view().get());
+  ASSERT_NE(grid, nullptr);
+  window->layoutIfNeeded();
+  // Where the index-th photo's middle is on the screen (the picker sits under the status bar).
+  auto middle = [&](std::size_t index) {
+    CGRect frame = UIImagePickerView::thumbnailFrame(index);
+    return std::pair<int, int>(2 * (frame.origin.x + 37),
+                               2 * (20 + frame.origin.y + 37 - grid->gridOffset()));
+  };
+
+  ImageBitmap first = ScreenRenderer::render(*window);
+  // Six rows show, the sixth in part: 24 photos have thumbnails, the rest were not read.
+  for (std::size_t i = 0; i < 40; ++i) {
+    EXPECT_EQ(grid->hasThumbnail(i), i < 24) << "photo " << i;
+  }
+  auto [x0, y0] = middle(0);
+  EXPECT_TRUE(near(pixelAt(first, x0, y0), 220, 20, 30));
+
+  test_device_root::write(fmt::format("{}P01.png", kAlbum), solid({20, 30, 220}));
+  test_device_root::write(fmt::format("{}P40.png", kAlbum), solid({20, 30, 220}));
+  ImageBitmap again = ScreenRenderer::render(*window);
+  EXPECT_TRUE(near(pixelAt(again, x0, y0), 220, 20, 30)) << "the thumbnail made first stays";
+
+  grid->scrollBy(1000);
+  ImageBitmap scrolled = ScreenRenderer::render(*window);
+  EXPECT_TRUE(grid->hasThumbnail(39));
+  auto [x39, y39] = middle(39);
+  EXPECT_TRUE(near(pixelAt(scrolled, x39, y39), 20, 30, 220)) << "made when it first showed";
+  picker->dismissModalViewControllerAnimated(true);
 }
 
 // A pattern colour tiles its image at the image's own scale: a 2-pixel tile of black and

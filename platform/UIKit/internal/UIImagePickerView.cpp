@@ -1,6 +1,10 @@
 #include "UIImagePickerView.h"
 
+#include "Foundation/NSString.h"
+#include "UIKit/ImageResampler.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImagePickerController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,4 +62,28 @@ void UIImagePickerView::layoutSubviewsImplementation() {
     frame.origin.y -= _gridOffset;
     _photoButtons[i]->setFrame(frame);
   }
+}
+
+std::shared_ptr<const ImageBitmap> UIImagePickerView::thumbnail(std::size_t index) const {
+  if (auto it = _thumbnails.find(index); it != _thumbnails.end()) {
+    return it->second;
+  }
+  if (_controller == nullptr || index >= _controller->photos().size()) {
+    return nullptr;
+  }
+  // The photo's pixels are held only while its thumbnail is made.
+  std::shared_ptr<const ImageBitmap> made;
+  if (auto image = UIImage::imageWithContentsOfFile(
+          NSString::stringWithUTF8String(_controller->photos()[index]))) {
+    if (auto pixels = image->bitmap()) {
+      made = ImageResampler::centredSquare(*pixels, kThumbnailPixels);
+    }
+  }
+  if (_thumbnailOrder.size() == kThumbnailsKept) {
+    _thumbnails.erase(_thumbnailOrder.front());
+    _thumbnailOrder.pop_front();
+  }
+  _thumbnails.emplace(index, made);
+  _thumbnailOrder.push_back(index);
+  return made;
 }
