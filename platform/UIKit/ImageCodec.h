@@ -1,3 +1,5 @@
+// Host only (the device's UIKit has no such class): the pictures of UIImage, the renderer
+// and the theme tools are read and written here.
 // PNG (libspng) and JPEG (libturbojpeg) reading and PNG writing, within limits that keep a
 // hostile file from taking the process's memory: a side of at most kMaximumSide pixels and at
 // most kMaximumDecodedBytes of RGBA pixels.

@@ -17,6 +17,7 @@ public:
   bool isEqual(const NSObject* other) const override;
   std::string descriptionText() const override;
 
+  // Host: what a message to an empty Ref<NSIndexPath> reaches.
   static const NSIndexPath& nil();
 
 private:

@@ -25,6 +25,7 @@ public:
   UIActionSheetDelegate* delegate() const { return _delegate; }
   void setDelegate(UIActionSheetDelegate* delegate) { _delegate = delegate; }
   int numberOfButtons() const { return static_cast<int>(_buttonTitles.size()); }
+  // Host: every title at once, for the dump and the simulator screen.
   const std::vector<std::string>& buttonTitles() const { return _buttonTitles; }
   std::string buttonTitleAtIndex(int index) const;
   int cancelButtonIndex() const { return _cancelButtonIndex; }           // -1: none
@@ -33,15 +34,18 @@ public:
 
   // Adds the sheet in front of everything in view's window (the key window if view has none).
   void showInView(UIView* view);
-  // Tells the delegate, then goes away, as a tap on the button does.
-  void clickButtonAtIndex(int index);
   void dismissWithClickedButtonIndexAnimated(int index, bool animated);
 
+  // Host: registered as layoutSubviews (OBJC_LAYOUT_METHOD).
   void layoutSubviewsImplementation();
-  // The action of the dialog's own buttons (sender: the button).
+  // Host: the action of the dialog's own buttons (sender: the button), which the runtime
+  // reaches by selector.
   void buttonTapped(id sender);
 
 private:
+  // Tells the delegate, then goes away, as a tap on the button does.
+  void clickButtonAtIndex(int index);
+
   std::string _title;
   UIActionSheetDelegate* _delegate;
   std::vector<std::string> _buttonTitles;

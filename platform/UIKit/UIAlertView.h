@@ -32,6 +32,7 @@ public:
   UIAlertViewDelegate* delegate() const { return _delegate; }
   void setDelegate(UIAlertViewDelegate* delegate) { _delegate = delegate; }
   int numberOfButtons() const { return static_cast<int>(_buttonTitles.size()); }
+  // Host: every title at once, for the dump and the simulator screen.
   const std::vector<std::string>& buttonTitles() const { return _buttonTitles; }
   std::string buttonTitleAtIndex(int index) const;
   int cancelButtonIndex() const { return _cancelButtonIndex; } // -1: none
@@ -41,20 +42,25 @@ public:
   void setAlertViewStyle(UIAlertViewStyle style);
   // nullptr for an index the style has no field for.
   UITextField* textFieldAtIndex(int index) const;
+  // Host: for the dump.
   int numberOfTextFields() const { return _textField ? 1 : 0; }
   bool isVisible() const { return superview() != nullptr; }
 
   // Adds the alert in front of everything in the key window.
   void show();
-  // Tells the delegate, then goes away, as a tap on the button does.
-  void clickButtonAtIndex(int index);
   void dismissWithClickedButtonIndexAnimated(int index, bool animated);
 
+  // Host: registered as layoutSubviews (OBJC_LAYOUT_METHOD).
   void layoutSubviewsImplementation();
-  // The action of the dialog's own buttons (sender: the button).
+  // Host: the action of the dialog's own buttons (sender: the button), which the runtime
+  // reaches by selector.
   void buttonTapped(id sender);
 
 private:
+  friend class UIAlertViewTestApi;
+  // Tells the delegate, then goes away, as a tap on the button does.
+  void clickButtonAtIndex(int index);
+
   std::string _title;
   std::string _message;
   UIAlertViewDelegate* _delegate;

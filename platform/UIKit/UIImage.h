@@ -14,7 +14,8 @@
 
 class NSString;
 
-// RGBA8, straight alpha, rows top to bottom.
+// Host: the decoded pixels that the renderer draws (the device has CGImage): RGBA8, straight
+// alpha, rows top to bottom.
 struct ImageBitmap {
   std::uint32_t width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
@@ -32,11 +33,13 @@ public:
   // A name without "/" is a resource of the main bundle ("png" when it has no extension); a
   // full device path is read as a file.
   static std::shared_ptr<UIImage> imageNamed(const Ref<NSString>& name);
-  // nullptr when the pixels do not match the size or are over the limits.
+  // Host: nullptr when the pixels do not match the size or are over the limits.
   static std::shared_ptr<UIImage> imageWithBitmap(ImageBitmap bitmap, CGFloat scale = 1);
 
   CGSize size() const { return {pixelWidth_ / scale_, pixelHeight_ / scale_}; }
   CGFloat scale() const { return scale_; }
+  // Host, from here to the end: the pixel size, the source's name and bytes and the pixels,
+  // for the renderer, the dump and the theme tools.
   std::uint32_t pixelWidth() const { return pixelWidth_; }
   std::uint32_t pixelHeight() const { return pixelHeight_; }
   // The file name it came from ("" when made from data or pixels).
@@ -51,6 +54,7 @@ public:
 
   std::string descriptionText() const override;
 
+  // Host: what the factories above make.
   UIImage(std::string name, Ref<NSData> data, bool png, std::uint32_t width, std::uint32_t height,
           CGFloat scale, std::shared_ptr<const ImageBitmap> bitmap);
 

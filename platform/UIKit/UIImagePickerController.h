@@ -33,14 +33,24 @@ public:
   bool allowsEditing() const { return _allowsEditing; }
   void setAllowsEditing(bool allowsEditing) { _allowsEditing = allowsEditing; }
 
-  // The library's photos as device paths, by folder then by file name (listed again when the
-  // view loads).
+  // Host: the library's photos as device paths, by folder then by file name (listed again when
+  // the view loads); the renderer and the dump show them.
   const std::vector<std::string>& photos() const { return _photos; }
 
-  // The user's steps, as the event script drives them. Choosing a photo by file name: false
-  // with a reason when there is none of that name. A photo that does not decode shows the
-  // alert "This photo can't be used." and the delegate hears nothing; otherwise, with editing
-  // allowed the move-and-scale step comes next, else the delegate is told.
+  void loadView() override;
+  // Host: actions of the picker's own buttons, which the runtime reaches by selector: a photo
+  // (sender: its button), the move-and-scale step's "Choose", and "Cancel".
+  void photoTapped(id sender);
+  void chooseTapped();
+  void cancelTapped();
+
+private:
+  // The user's steps; the simulator drives them through UIImagePickerControllerTestApi.
+  friend class UIImagePickerControllerTestApi;
+  // Choosing a photo by file name: false with a reason when there is none of that name. A
+  // photo that does not decode shows the alert "This photo can't be used." and the delegate
+  // hears nothing; otherwise, with editing allowed the move-and-scale step comes next, else
+  // the delegate is told.
   bool choosePhotoNamed(const std::string& fileName, std::string* error);
   bool isShowingEditStep() const { return _chosen != nullptr; }
   // Confirms the move-and-scale step: the delegate gets the original and the crop.
@@ -48,14 +58,6 @@ public:
   // Dismisses the picker, then tells the delegate.
   void cancel();
 
-  void loadView() override;
-  // Actions of the picker's own buttons: a photo (sender: its button), the move-and-scale
-  // step's "Choose", and "Cancel".
-  void photoTapped(id sender);
-  void chooseTapped();
-  void cancelTapped();
-
-private:
   void listPhotos();
   void showEditStep();
   void finish(const std::shared_ptr<UIImage>& original, const std::shared_ptr<UIImage>& edited);

@@ -18,11 +18,10 @@ public:
   CGSize contentSize() const { return _contentSize; }
   // Keeps the offset within the new content.
   void setContentSize(CGSize size);
-  // Scrolls by dy points vertically (clamped), as a drag does.
-  void scrollBy(CGFloat dy) { setContentOffset({_contentOffset.x, _contentOffset.y + dy}); }
-  CGFloat maximumContentOffsetY() const;
 
 protected:
+  CGFloat maximumContentOffsetY() const;
+
   CGPoint _contentOffset;
   CGSize _contentSize;
 };

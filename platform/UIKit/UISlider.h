@@ -26,9 +26,8 @@ public:
     _minimumTrackTint = std::move(color);
   }
 
-  // A drag by the user to the value: clamped; value changed fires when the value changed.
-  void dragToValue(float value) { setValueFromUser(value, true); }
-  // Where the thumb's centre lies for a value, in the slider's coordinates.
+  // Host: where the thumb's centre lies for a value, in the slider's coordinates (the renderer
+  // draws the thumb there).
   CGFloat thumbCenterXForValue(float value) const;
 
   void touchesBegan(CGPoint point) override;
@@ -36,6 +35,9 @@ public:
   void touchesEnded(CGPoint point) override;
 
 private:
+  friend class UISliderTestApi;
+  // A drag by the user to the value: clamped; value changed fires when the value changed.
+  void dragToValue(float value) { setValueFromUser(value, true); }
   // Does nothing when the clamped value equals the current one.
   void setValueFromUser(float value, bool byUser);
   float valueAtX(CGFloat x) const;

@@ -60,26 +60,30 @@ public:
   void setEditingAnimated(bool editing, bool animated);
   void setEditing(bool editing) { setEditingAnimated(editing, false); }
 
-  // The user's gestures, as the event script drives them. A swipe across an editable row
-  // shows its delete confirmation; tapping the delete control shows it too; tapping the
-  // confirmation commits editing style delete. False with a reason when the row has none.
+  void touchesBegan(CGPoint point) override;
+  void touchesMoved(CGPoint point) override;
+  void touchesEnded(CGPoint point) override;
+  void touchesCancelled() override;
+
+  // Host: registered as layoutSubviews (OBJC_LAYOUT_METHOD).
+  void layoutSubviewsImplementation();
+  // Host: actions of the rows' delete controls and confirmations (sender: the control), which
+  // the runtime reaches by selector.
+  void deleteControlTapped(id sender);
+  void deleteConfirmationTapped(id sender);
+
+private:
+  // The user's gestures; the simulator drives them through UITableViewTestApi.
+  friend class UITableViewTestApi;
+  // A swipe across an editable row shows its delete confirmation; tapping the delete control
+  // shows it too; tapping the confirmation commits editing style delete. False with a reason
+  // when the row has none.
   bool swipeRowAtIndexPath(const Ref<NSIndexPath>& indexPath, std::string* error);
   bool tapDeleteControlAtIndexPath(const Ref<NSIndexPath>& indexPath, std::string* error);
   bool confirmDeletionAtIndexPath(const Ref<NSIndexPath>& indexPath, std::string* error);
   // Selects a row as a tap does (not while editing) and tells the delegate.
   void selectRowAtIndexPathByUser(const Ref<NSIndexPath>& indexPath);
 
-  void touchesBegan(CGPoint point) override;
-  void touchesMoved(CGPoint point) override;
-  void touchesEnded(CGPoint point) override;
-  void touchesCancelled() override;
-
-  void layoutSubviewsImplementation();
-  // Actions of the rows' delete controls and confirmations (sender: the control).
-  void deleteControlTapped(id sender);
-  void deleteConfirmationTapped(id sender);
-
-private:
   struct Section {
     Ref<NSString> title;
     int rows = 0;

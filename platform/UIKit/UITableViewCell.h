@@ -42,12 +42,14 @@ public:
   void setSelected(bool selected) { setSelectedAnimated(selected, false); }
   bool isEditing() const { return _editing; }
 
-  // The row the cell shows while its table view shows it; nothing otherwise.
+  // Host: the row the cell shows while its table view shows it, nothing otherwise (the dump
+  // and the event script read it; the device asks the table view, indexPathForCell:).
   const Ref<NSIndexPath>& indexPath() const { return _indexPath; }
 
   // Cleared before a cell is handed out again by dequeueReusableCellWithIdentifier.
   virtual void prepareForReuse();
 
+  // Host: registered as layoutSubviews (OBJC_LAYOUT_METHOD).
   void layoutSubviewsImplementation();
 
 private:

@@ -14,9 +14,11 @@ public:
   explicit UITableViewHeaderFooterView(CGRect frame = {});
 
   UILabel* textLabel() const { return _textLabel.get(); }
+  // Host: the section it heads, for the renderer.
   int section() const { return _section; }
   void setSection(int section) { _section = section; }
 
+  // Host: registered as layoutSubviews (OBJC_LAYOUT_METHOD).
   void layoutSubviewsImplementation();
 
 private:

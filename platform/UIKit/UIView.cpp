@@ -71,19 +71,6 @@ void UIView::layoutIfNeeded() {
   }
 }
 
-void UIView::layoutTreeAgain() {
-  std::vector<UIView*> stack{this};
-  while (!stack.empty()) {
-    UIView* v = stack.back();
-    stack.pop_back();
-    v->_needsLayout = true;
-    for (auto& child : v->_subviews) {
-      stack.push_back(child.get());
-    }
-  }
-  layoutIfNeeded();
-}
-
 namespace {
 // The receiver's bounds origin in its superview's coordinates.
 CGPoint originInSuperview(const UIView* v) {

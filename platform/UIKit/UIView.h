@@ -41,6 +41,7 @@ public:
   const std::vector<std::shared_ptr<UIView>>& subviews() const { return _subviews; }
   UIView* superview() const { return _superview; }
   virtual UIWindow* window() const;
+  // Host: the owning reference to a view that is in a tree (or otherwise owned).
   std::shared_ptr<UIView> sharedFromThis() {
     return std::static_pointer_cast<UIView>(shared_from_this());
   }
@@ -51,8 +52,6 @@ public:
   bool needsLayout() const { return _needsLayout; }
   // Lays out the receiver when it needs it, then its subviews.
   void layoutIfNeeded();
-  // Marks the whole tree for layout, then lays it out.
-  void layoutTreeAgain();
 
   // Points in the receiver's bounds to and from another view's (nullptr: the window's).
   CGPoint convertPointToView(CGPoint point, const UIView* view) const;
@@ -61,14 +60,15 @@ public:
   virtual UIView* hitTest(CGPoint point);
   virtual bool pointInside(CGPoint point) const;
 
-  // Touches, in the receiver's coordinates; unhandled ones go up to the superview.
+  // Touches, in the receiver's coordinates; unhandled ones go up to the superview. Host: one
+  // point each, where the device passes a set of touches and an event.
   virtual void touchesBegan(CGPoint point);
   virtual void touchesMoved(CGPoint point);
   virtual void touchesEnded(CGPoint point);
   virtual void touchesCancelled();
 
-  // What layoutSubviews does for this class; subclasses that lay out register their own with
-  // OBJC_LAYOUT_METHOD and call their superclass's explicitly.
+  // Host: what layoutSubviews does for this class; subclasses that lay out register their own
+  // with OBJC_LAYOUT_METHOD and call their superclass's explicitly.
   void layoutSubviewsImplementation() {}
 
 protected:

@@ -16,7 +16,8 @@ public:
   // the key window is not owned (whoever made it keeps it alive).
   void makeKeyAndVisible();
   bool isKeyWindow() const;
-  // The key window, or nullptr when there is none (or it went away).
+  // Host: the key window, or nullptr when there is none (or it went away); the simulator and
+  // tests reach it without an application (the device asks UIApplication).
   static std::shared_ptr<UIWindow> keyWindow();
 
   UIWindow* window() const override { return const_cast<UIWindow*>(this); }

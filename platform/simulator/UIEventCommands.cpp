@@ -13,7 +13,12 @@
 #include "UIKit/internal/UITableViewCellDeleteConfirmationControl.h"
 #include "UIKit/internal/UITableViewCellEditControl.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UIImagePickerControllerTestApi.h"
+#include "simulator/UIScrollViewTestApi.h"
+#include "simulator/UISliderTestApi.h"
+#include "simulator/UITableViewTestApi.h"
 #include "simulator/UIViewDump.h"
+#include "simulator/UIViewTestApi.h"
 
 #include <algorithm>
 #include <charconv>
@@ -317,7 +322,7 @@ bool runSlide(UIWindow& window, const Command& c, std::ostream&, std::string* er
     return fail(error, "slider " + c.args[0] + " is disabled");
   }
   std::shared_ptr<NSObject> keep = slider->shared_from_this();
-  slider->dragToValue(static_cast<float>(value));
+  UISliderTestApi(*slider).dragToValue(static_cast<float>(value));
   return true;
 }
 
@@ -338,7 +343,7 @@ bool runScroll(UIWindow& window, const Command& c, std::ostream&, std::string* e
   if (table == nullptr) {
     return fail(error, "no table view is on screen");
   }
-  table->scrollBy(dy);
+  UIScrollViewTestApi(*table).scrollBy(dy);
   return true;
 }
 
@@ -349,7 +354,7 @@ bool runSwipe(UIWindow& window, const Command& c, std::ostream&, std::string* er
   }
   auto* table = static_cast<UITableView*>(cell->superview());
   std::string reason;
-  if (!table->swipeRowAtIndexPath(cell->indexPath(), &reason)) {
+  if (!UITableViewTestApi(*table).swipeRowAtIndexPath(cell->indexPath(), &reason)) {
     return fail(error, "swipe " + quoted(c.args[0]) + ": " + reason);
   }
   return true;
@@ -385,10 +390,11 @@ bool runPick(UIWindow& window, const Command& c, std::ostream&, std::string* err
     return fail(error, "no image picker is showing");
   }
   std::shared_ptr<NSObject> keep = picker->shared_from_this();
-  if (!picker->choosePhotoNamed(c.args[0], error)) {
+  UIImagePickerControllerTestApi user(*picker);
+  if (!user.choosePhotoNamed(c.args[0], error)) {
     return false;
   }
-  return !picker->isShowingEditStep() || picker->confirmEditStep(error);
+  return !user.isShowingEditStep() || user.confirmEditStep(error);
 }
 
 bool runCancel(UIWindow& window, const Command&, std::ostream&, std::string* error) {
@@ -397,12 +403,12 @@ bool runCancel(UIWindow& window, const Command&, std::ostream&, std::string* err
     return fail(error, "no image picker is showing");
   }
   std::shared_ptr<NSObject> keep = picker->shared_from_this();
-  picker->cancel();
+  UIImagePickerControllerTestApi(*picker).cancel();
   return true;
 }
 
 bool runLayout(UIWindow& window, const Command&, std::ostream&, std::string*) {
-  window.layoutTreeAgain();
+  UIViewTestApi(window).layoutTreeAgain();
   return true;
 }
 

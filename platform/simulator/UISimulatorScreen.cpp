@@ -7,6 +7,7 @@
 #include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UIAlertViewTestApi.h"
 #include "simulator/UIEventScript.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void clickAlertButton(const std::string& title) {
   const auto& titles = alert->buttonTitles();
   auto it = std::find(titles.begin(), titles.end(), title);
   if (it != titles.end()) {
-    alert->clickButtonAtIndex(static_cast<int>(it - titles.begin()));
+    UIAlertViewTestApi(*alert).clickButtonAtIndex(static_cast<int>(it - titles.begin()));
   }
 }
 

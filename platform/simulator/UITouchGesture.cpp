@@ -3,6 +3,8 @@
 #include "UIKit/UISlider.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
+#include "simulator/UIScrollViewTestApi.h"
+#include "simulator/UITableViewTestApi.h"
 
 #include <cmath>
 #include <string>
@@ -60,14 +62,14 @@ void UITouchGesture::moved(CGPoint point) {
       _mode = Mode::Swiped;
       std::string reason; // a row that cannot be deleted just does not swipe
       if (_row != nullptr) {
-        table->swipeRowAtIndexPath(_row, &reason);
+        UITableViewTestApi(*table).swipeRowAtIndexPath(_row, &reason);
       }
     } else {
       _mode = Mode::Scroll;
     }
   }
   if (_mode == Mode::Scroll && table) {
-    table->scrollBy(_last.y - point.y);
+    UIScrollViewTestApi(*table).scrollBy(_last.y - point.y);
   } else if (_mode == Mode::Touch && view) {
     view->touchesMoved(view->convertPointFromView(point, nullptr));
   }

@@ -1,3 +1,4 @@
+#include "simulator/UIImagePickerControllerTestApi.h"
 #include "support/UIKitTestSupport.h"
 
 #include "UIKit/UIAlertView.h"
@@ -106,7 +107,7 @@ TEST_F(UIImagePickerControllerTest, APhotoThatDoesNotDecodeShowsAnAlertAndTellsN
   ScriptResult result = runScript("pick IMG_0002.PNG\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(delegate.picked, 0);
-  EXPECT_FALSE(picker->isShowingEditStep());
+  EXPECT_FALSE(UIImagePickerControllerTestApi(*picker).isShowingEditStep());
   auto* alert = dynamic_cast<UIAlertView*>(window->subviews().back().get());
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), "This photo can't be used.");
@@ -186,8 +187,9 @@ TEST_F(UIImagePickerControllerTest, PhotosAreAGridOfThumbnailsUnderTheBar) {
 
 TEST_F(UIImagePickerControllerTest, MoveAndScaleFillsTheSquareWithoutStretching) {
   auto picker = present(true);
-  ASSERT_TRUE(picker->choosePhotoNamed("IMG_0001.PNG", nullptr));
-  ASSERT_TRUE(picker->isShowingEditStep());
+  UIImagePickerControllerTestApi user(*picker);
+  ASSERT_TRUE(user.choosePhotoNamed("IMG_0001.PNG", nullptr));
+  ASSERT_TRUE(user.isShowingEditStep());
   UIView* step = picker->view()->subviews().back().get();
   auto* picture = dynamic_cast<UIImageView*>(step->subviews().front().get());
   ASSERT_NE(picture, nullptr);

@@ -1,3 +1,4 @@
+#include "simulator/UISliderTestApi.h"
 #include "support/UIKitTestSupport.h"
 
 #include "UIKit/UISlider.h"
@@ -36,10 +37,11 @@ TEST_F(UISliderTest, CodeSetsClampedValuesWithoutAnEvent) {
 
 TEST_F(UISliderTest, DragFiresOnlyWhenTheValueChanges) {
   auto slider = addSlider();
-  slider->dragToValue(0.25f);
-  slider->dragToValue(0.25f); // unchanged: nothing
-  slider->dragToValue(7.0f);  // clamped to 1
-  slider->dragToValue(1.0f);  // unchanged after clamping
+  UISliderTestApi user(*slider);
+  user.dragToValue(0.25f);
+  user.dragToValue(0.25f); // unchanged: nothing
+  user.dragToValue(7.0f);  // clamped to 1
+  user.dragToValue(1.0f);  // unchanged after clamping
   EXPECT_EQ(recorder.actions.size(), 2u);
   EXPECT_EQ(slider->value(), 1.0f);
 }

@@ -1,3 +1,4 @@
+#include "simulator/UIScrollViewTestApi.h"
 #include "support/UIKitTestSupport.h"
 
 #include "UIKit/UIButton.h"
@@ -120,7 +121,7 @@ TEST_F(UITableViewTest, NothingForARowOffScreen) {
   EXPECT_EQ(table->cellForRowAtIndexPath(path(0, 20)), nullptr);
   EXPECT_EQ(table->cellForRowAtIndexPath(path(3, 0)), nullptr);
   EXPECT_EQ(table->cellForRowAtIndexPath(nullptr), nullptr);
-  table->scrollBy(44 * 20);
+  UIScrollViewTestApi(*table).scrollBy(44 * 20);
   EXPECT_EQ(table->cellForRowAtIndexPath(path(0, 0)), nullptr);
   EXPECT_NE(table->cellForRowAtIndexPath(path(0, 20)), nullptr);
 }
@@ -131,14 +132,14 @@ TEST_F(UITableViewTest, CellsThatLeaveTheScreenAreReused) {
   std::size_t onScreen = table->indexPathsForVisibleRows().size();
   EXPECT_EQ(onScreen, 10u); // 400 / 44, the last one partly
   for (int i = 0; i < 100; ++i) {
-    table->scrollBy(37);
+    UIScrollViewTestApi(*table).scrollBy(37);
   }
   // No more cells were ever made than fit on screen at once, plus the one entering.
   EXPECT_LE(rows.made.size(), onScreen + 1);
   // A dequeued cell comes back cleared.
   table->cellForRowAtIndexPath(table->indexPathsForVisibleRows().front())->setSelected(true);
-  table->scrollBy(-1000);
-  table->scrollBy(1000);
+  UIScrollViewTestApi(*table).scrollBy(-1000);
+  UIScrollViewTestApi(*table).scrollBy(1000);
   for (const Ref<NSIndexPath>& p : table->indexPathsForVisibleRows()) {
     EXPECT_FALSE(table->cellForRowAtIndexPath(p)->isSelected());
   }

@@ -7,6 +7,7 @@
 #include "UIKit/ImageCodec.h"
 #include "UIKit/internal/UIImagePickerView.h"
 #include "render/ScreenRenderer.h"
+#include "simulator/UITableViewTestApi.h"
 #include "support/ImageFixtures.h"
 #include "support/TestDeviceRoot.h"
 
@@ -100,7 +101,8 @@ const GoldenCase kGoldenCases[] = {
        return mainScreen([](MainScreen& s) {
          s.table->setEditingAnimated(true, true);
          s.window->layoutIfNeeded();
-         s.table->tapDeleteControlAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
+         UITableViewTestApi(*s.table).tapDeleteControlAtIndexPath(
+             NSIndexPath::indexPathForRowInSection(1, 1), nullptr);
          s.editButton->setTitleForState("Done", UIControlStateNormal);
        });
      }},
