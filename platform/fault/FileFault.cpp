@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,12 @@ namespace {
 std::atomic<long> target{0};
 std::atomic<long> counted{0};
 std::atomic<int> errorToGive{0};
+std::atomic<bool> failLater{false};
+std::atomic<bool> noFlushes{false};
 std::atomic<const char*> firedOperation{nullptr};
 const char* reportPath = nullptr;
+// Armed from the environment with KILL: the operation kills the process instead of failing.
+bool killInstead = false;
 
 void report(long n, const char* operation, int errorNumber) {
   if (reportPath == nullptr) {
@@ -40,9 +45,10 @@ void report(long n, const char* operation, int errorNumber) {
   }
   char* rest = nullptr;
   long n = std::strtol(spec, &rest, 10);
-  int errorNumber = *rest == ':' ? FileFault::errorNumberOf(rest + 1) : 0;
+  killInstead = *rest == ':' && std::strcmp(rest + 1, "KILL") == 0;
+  int errorNumber = killInstead ? EINTR : *rest == ':' ? FileFault::errorNumberOf(rest + 1) : 0;
   if (n < 1 || errorNumber == 0) {
-    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO (N >= 1), not \"%s\"\n", spec);
+    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO or N:KILL (N >= 1), not \"%s\"\n", spec);
     return false;
   }
   reportPath = std::getenv("VANTREL_FILE_FAULT_REPORT");
@@ -50,14 +56,31 @@ void report(long n, const char* operation, int errorNumber) {
   return true;
 }();
 
-} // namespace
-
-void FileFault::arm(long n, int errorNumber) {
+void setTarget(long n, int errorNumber, bool later) {
   target.store(0, std::memory_order_relaxed);
   counted.store(0, std::memory_order_relaxed);
   firedOperation.store(nullptr, std::memory_order_relaxed);
   errorToGive.store(errorNumber, std::memory_order_relaxed);
+  failLater.store(later, std::memory_order_relaxed);
   target.store(n, std::memory_order_release);
+}
+
+} // namespace
+
+void FileFault::arm(long n, int errorNumber) {
+  setTarget(n, errorNumber, false);
+}
+
+void FileFault::armFromThenOn(long n, int errorNumber) {
+  setTarget(n, errorNumber, true);
+}
+
+void FileFault::skipFlushes(bool skip) {
+  noFlushes.store(skip, std::memory_order_relaxed);
+}
+
+bool FileFault::flushesSkipped() {
+  return noFlushes.load(std::memory_order_relaxed);
 }
 
 long FileFault::count() {
@@ -73,12 +96,21 @@ bool FileFault::fails(const char* operation) {
   if (n == 0) {
     return false;
   }
-  if (counted.fetch_add(1, std::memory_order_acq_rel) + 1 != n) {
+  long at = counted.fetch_add(1, std::memory_order_acq_rel) + 1;
+  int errorNumber = errorToGive.load(std::memory_order_relaxed);
+  if (at > n && failLater.load(std::memory_order_relaxed)) {
+    errno = errorNumber;
+    return true;
+  }
+  if (at != n) {
     return false;
   }
-  int errorNumber = errorToGive.load(std::memory_order_relaxed);
   firedOperation.store(operation, std::memory_order_release);
   report(n, operation, errorNumber);
+  if (killInstead) {
+    // As a kill just before the operation: nothing after it runs, nothing is cleaned up.
+    ::kill(::getpid(), SIGKILL);
+  }
   errno = errorNumber;
   return true;
 }

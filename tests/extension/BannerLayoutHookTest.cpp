@@ -10,6 +10,7 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "shared/ThemeStore.h"
+#include "support/EveryFileFault.h"
 #include "support/ImageFixtures.h"
 #include "support/TestDeviceRoot.h"
 
@@ -18,6 +19,7 @@
 #include <array>
 #include <dlfcn.h>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -239,6 +241,17 @@ TEST_F(BannerLayoutHook, MessageColourIsSetBeforeTitleColour) {
 
 TEST_F(BannerLayoutHook, HostileFilesReadAsNothingAndLayoutStillRuns) {
   const std::string deep = std::string(200000, '(') + std::string(200000, ')');
+  // A name whose text ("%@") would be 300 levels of indentation around 100,000 lines.
+  std::string nestedName;
+  for (int i = 0; i < 300; ++i) {
+    nestedName += "<array>";
+  }
+  for (int i = 0; i < 100000; ++i) {
+    nestedName += "<true/>";
+  }
+  for (int i = 0; i < 300; ++i) {
+    nestedName += "</array>";
+  }
   struct Case {
     const char* name;
     std::map<std::string, std::string> files; // device path -> bytes ("/": a folder)
@@ -258,6 +271,9 @@ TEST_F(BannerLayoutHook, HostileFilesReadAsNothingAndLayoutStillRuns) {
       {"settings not a dictionary", {{kSettings, "( \"Aqua Shine\", YES )"}}, kNothing},
       {"CurrentTheme a dictionary",
        {{kSettings, plist({{"CurrentTheme", "<dict/>"}, {"System", string("YES")}})}},
+       kNothing},
+      {"CurrentTheme nested 300 deep around 100,000 values",
+       {{kSettings, plist({{"CurrentTheme", nestedName}, {"System", string("YES")}})}},
        kNothing},
       {"garbage Info.plist",
        {{aqua + "Info.plist", "<plist><dict><key>"}},
@@ -348,3 +364,46 @@ TEST_F(BannerLayoutHook, NoPreferencesFolderStillLaysOut) {
 }
 
 } // namespace
+
+// The first layout's default write, and a broken settings file, with every file operation of
+// the layout failed in turn: the settings file is the old one or the defaults, a file that is
+// there is never replaced, and the next layout shows the current theme.
+TEST_F(BannerLayoutHook, EveryOperationOfALayoutFailedInTurn) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> settings; // nothing: no settings file
+  };
+  const Case cases[] = {{"no settings file", std::nullopt},
+                        {"a broken settings file", std::string("<plist><dict><key>")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prepare = [&] {
+      installDevice();
+      if (c.settings) {
+        root::write(kSettings, *c.settings);
+      }
+    };
+    std::shared_ptr<SBBulletinBannerView> banner;
+    long runs = forEveryFileFault(
+        prepare, [&] { banner = layOutBanner(); },
+        [&](const FileFaultRun& run) {
+          Ref<NSData> now = NSData::dataWithContentsOfFile(kSettings);
+          if (c.settings) {
+            EXPECT_EQ(now->bytes(), *c.settings);
+            return;
+          }
+          Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(kSettings);
+          EXPECT_TRUE(now == nullptr ||
+                      (settings->count() == 2 &&
+                       settings->objectForKey("CurrentTheme")->descriptionText() == "Aqua Shine"));
+          // With no file to read, the defaults name the theme, written or not; only a failed
+          // look for the file, or a failed read of the theme itself, shows less.
+          std::string failed = run.operation != nullptr ? run.operation : "";
+          if (failed != "open (read)" && failed != "read" && failed != "stat" && failed != "list") {
+            expectShown(*banner, kAquaShine);
+          }
+          expectShown(*layOutBanner(), kAquaShine);
+        });
+    std::cout << c.what << ": " << runs << " runs with an operation failed\n";
+  }
+}
