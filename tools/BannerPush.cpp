@@ -7,21 +7,6 @@
 #include <filesystem>
 #include <fmt/core.h>
 
-namespace {
-
-// SpringBoard's first line of complaint, as "what" rather than "events:LINE: what".
-std::string reasonOf(const std::string& errors) {
-  std::string line = errors.substr(0, errors.find('\n'));
-  if (line.starts_with("events:")) {
-    if (std::size_t colon = line.find(": "); colon != std::string::npos) {
-      line.erase(0, colon + 2);
-    }
-  }
-  return line;
-}
-
-} // namespace
-
 int BannerPush::run(const DeviceTree& device, const Bulletin& bulletin,
                     const std::optional<std::string>& shot, std::string* output,
                     std::string* error) {
@@ -39,7 +24,7 @@ int BannerPush::run(const DeviceTree& device, const Bulletin& bulletin,
   if (status == 0) {
     std::fputs(errors.c_str(), stderr); // its warnings (an extension that did not load)
   } else if (status > 0 && error->empty()) {
-    std::string reason = reasonOf(errors);
+    std::string reason = DeviceProcess::reasonOf(errors);
     *error = reason.empty() ? fmt::format("SpringBoard failed (exit status {})", status) : reason;
   }
   if (status == 0 && output->find('{') == std::string::npos) {

@@ -32,6 +32,16 @@ void closeFd(int& fd) {
 
 } // namespace
 
+std::string DeviceProcess::reasonOf(const std::string& errors) {
+  std::string line = errors.substr(0, errors.find('\n'));
+  if (line.starts_with("events:")) {
+    if (std::size_t colon = line.find(": "); colon != std::string::npos) {
+      line.erase(0, colon + 2);
+    }
+  }
+  return line;
+}
+
 DeviceProcess::DeviceProcess(const DeviceTree& device, const char* devicePath, const char* label)
     : _device(device), _devicePath(devicePath), _label(label) {}
 

@@ -31,6 +31,10 @@ public:
   int run(const std::vector<std::string>& options, std::string_view input, std::string* output,
           std::string* error, std::string* errors = nullptr) const;
 
+  // The program's first line of complaint on standard error, as "what" rather than
+  // "events:LINE: what": a line of a script that vantrel-sim wrote, not the user.
+  static std::string reasonOf(const std::string& errors);
+
 private:
   int openProgram(std::string* error) const;
   std::vector<std::string> arguments(const std::vector<std::string>& options) const;

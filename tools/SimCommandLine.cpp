@@ -46,6 +46,8 @@ constexpr std::array<OptionSpec, SimCommandLine::kOptionCount> kOptions{{
      "the bundle identifier of the sending app, whose icon the banner shows"},
     {SimCommandLine::kJson, "--json", nullptr, false,
      "print the view tree of the screen as one line of JSON"},
+    {SimCommandLine::kApp, "--app", nullptr, false,
+     "the app's screen as it starts, rather than SpringBoard's home screen"},
 }};
 
 struct CommandSpec {
@@ -61,7 +63,7 @@ struct CommandSpec {
 
 constexpr unsigned kDevice = SimCommandLine::kDevice;
 
-constexpr std::array<CommandSpec, 10> kCommands{{
+constexpr std::array<CommandSpec, 11> kCommands{{
     {"install", 0, 0, nullptr, kDevice, 0, "install",
      "create the device when missing, install the system and\nthe package; the user's data in "
      "/var/mobile stays",
@@ -104,6 +106,14 @@ constexpr std::array<CommandSpec, 10> kCommands{{
      "Examples: vantrel-sim push \"Mail\" \"You have new mail\" --shot banner.png\n"
      "          echo '{\"aps\":{\"alert\":\"Hi\"}}' | vantrel-sim push - --bundle-id "
      "org.vantrel.vantrel"},
+    {"screenshot", 1, 1, "FILE", kDevice | SimCommandLine::kApp | SimCommandLine::kJson, 0,
+     "screenshot FILE [--app] [--json]",
+     "draw what the device shows to FILE (PNG): SpringBoard's\nhome screen, or with --app the "
+     "app's screen",
+     "Draws the screen of the device to FILE, a PNG at scale 2 (640 x 960): SpringBoard's\n"
+     "home screen, or with --app the app's first screen as it starts, without writing a\n"
+     "script. --json also prints the view tree.\n"
+     "Example: vantrel-sim screenshot home.png; vantrel-sim screenshot --app list.png"},
     {"help", 0, 2, "[COMMAND|events]", kDevice, 0, "help [COMMAND|events]",
      "show this text, a command's help, or the event-script\ncommands",
      "Shows the list of commands, the help of one command (also COMMAND --help), or\n"

@@ -22,6 +22,7 @@ public:
   bool window() const { return _flags & kWindow; }
   const std::optional<std::string>& bundleId() const { return value(kBundleId); }
   bool json() const { return _flags & kJson; }
+  bool app() const { return _flags & kApp; }
   // Options of the theme tools.
   const std::optional<std::string>& title() const { return value(kTitle); }
   const std::optional<std::string>& message() const { return value(kMessage); }
@@ -50,7 +51,8 @@ public:
     kMaintainer = 1u << 9,
     kBundleId = 1u << 10,
     kJson = 1u << 11,
-    kOptionCount = 12,
+    kApp = 1u << 12,
+    kOptionCount = 13,
   };
 
 private:

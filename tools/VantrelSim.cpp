@@ -5,12 +5,14 @@
 #include "DeviceProcess.h"
 #include "DeviceTree.h"
 #include "DisplayText.h"
+#include "EventScriptWriter.h"
 #include "HostFile.h"
 #include "PhotoLibrary.h"
 #include "PushPayload.h"
 #include "simulator/UIEventScript.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fmt/core.h>
 #include <fmt/format.h>
 #include <sstream>
@@ -43,6 +45,8 @@ int VantrelSim::run() const {
     launch(DeviceProcess::kSpringBoardPath, "SpringBoard", &error);
   } else if (command == "push") {
     status = push(&error);
+  } else if (command == "screenshot") {
+    status = screenshot(&error);
   }
   if (!error.empty()) {
     fmt::print(stderr, "vantrel-sim: {}: {}\n", command, DisplayText::oneLine(error));
@@ -158,6 +162,43 @@ int VantrelSim::push(std::string* error) const {
     fmt::print("showed a banner in {}{}\n", device->hostPath().string(),
                _commandLine.shot() ? fmt::format("; drew the screen to {}", *_commandLine.shot())
                                    : std::string());
+  }
+  return 0;
+}
+
+int VantrelSim::screenshot(std::string* error) const {
+  const std::string& shot = _commandLine.arguments().front();
+  if (!HostFile::checkWritable(shot, error)) {
+    return 1;
+  }
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  if (!device) {
+    return 1;
+  }
+  std::string script = EventScriptWriter::line("shot", {std::filesystem::absolute(shot).string()});
+  if (_commandLine.json()) {
+    script += EventScriptWriter::line("dump");
+  }
+  bool app = _commandLine.app();
+  DeviceProcess program(*device, app ? DeviceProcess::kAppPath : DeviceProcess::kSpringBoardPath,
+                        app ? "app" : "SpringBoard");
+  std::string output, errors;
+  int status = program.run({"--events", "-"}, script, &output, error, &errors);
+  if (status > 0 && error->empty()) {
+    *error = DeviceProcess::reasonOf(errors);
+    if (error->empty()) {
+      *error = fmt::format("the {} failed (exit status {})", app ? "app" : "SpringBoard", status);
+    }
+  }
+  if (status != 0) {
+    return 1;
+  }
+  std::fputs(errors.c_str(), stderr);
+  if (_commandLine.json()) {
+    std::fputs(output.c_str(), stdout);
+  } else {
+    fmt::print("drew the {} of {} to {}\n", app ? "app's screen" : "home screen",
+               device->hostPath().string(), shot);
   }
   return 0;
 }

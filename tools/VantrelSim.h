@@ -24,6 +24,7 @@ private:
   bool addMedia(std::string* error) const;
   bool launch(const char* devicePath, const char* label, std::string* error) const;
   int push(std::string* error) const;
+  int screenshot(std::string* error) const;
 
   const SimCommandLine& _commandLine;
 };
