@@ -428,7 +428,8 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
                          ["--device", device.root, "addmedia", photo]):
                 with self.subTest(args=args):
                     self.assertEqual(sim(*args).returncode, 0)
-            self.assertEqual(os.listdir(device.path(PHOTOS)), ["Coast.png"])
+            # The second copy is kept beside the first, under a free name.
+            self.assertEqual(sorted(os.listdir(device.path(PHOTOS))), ["Coast 2.png", "Coast.png"])
             # "--" ends the options: a title may start with a dash.
             run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
             self.assertNotEqual(run.returncode, 2, run.stderr)
