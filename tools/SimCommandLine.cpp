@@ -63,14 +63,26 @@ struct CommandSpec {
 
 constexpr unsigned kDevice = SimCommandLine::kDevice;
 
-constexpr std::array<CommandSpec, 11> kCommands{{
-    {"install", 0, 0, nullptr, kDevice, 0, "install",
+constexpr std::array<CommandSpec, 13> kCommands{{
+    {"install", 0, 1, "[PACKAGE.deb]", kDevice, 0, "install [PACKAGE.deb]",
      "create the device when missing, install the system and\nthe package; the user's data in "
-     "/var/mobile stays",
+     "/var/mobile stays;\nwith PACKAGE.deb, install that package (a theme package)",
      "Makes the device folder with the folders every device has, lays out the device's\n"
      "system (the host platform, SpringBoard) and installs the package: the app, the\n"
      "extension and the system themes. Running it again replaces what it installed and\n"
-     "nothing else; the user's themes, settings and photos in /var/mobile stay."},
+     "nothing else; the user's themes, settings and photos in /var/mobile stay.\n"
+     "With PACKAGE.deb, installs that Debian package into the device (a theme package\n"
+     "that theme package built): its files land inside the device only, a link or a\n"
+     "\"..\" in it is refused, and it never replaces a file of another package.\n"
+     "Example: vantrel-sim install dusk.deb; vantrel-sim list; vantrel-sim uninstall NAME"},
+    {"uninstall", 1, 1, "NAME", kDevice, 0, "uninstall NAME",
+     "remove a package that install PACKAGE.deb installed",
+     "Removes the files a package installed (vantrel-sim list names them), and its\n"
+     "folders once empty."},
+    {"list", 0, 0, nullptr, kDevice, 0, "list",
+     "show the packages installed with install PACKAGE.deb",
+     "Shows each package installed with vantrel-sim install PACKAGE.deb: its name, its\n"
+     "version and its description."},
     {"erase", 0, 0, nullptr, kDevice, 0, "erase", "remove the user's data (/var/mobile)",
      "Removes the user's themes, settings and photos (/var/mobile) and keeps the\n"
      "installed system and package, as a device reset to its first start."},

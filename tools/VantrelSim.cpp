@@ -1,12 +1,14 @@
 #include "VantrelSim.h"
 
 #include "BannerPush.h"
+#include "DebianPackage.h"
 #include "DeviceInstaller.h"
 #include "DeviceProcess.h"
 #include "DeviceTree.h"
 #include "DisplayText.h"
 #include "EventScriptWriter.h"
 #include "HostFile.h"
+#include "PackageInstaller.h"
 #include "PhotoLibrary.h"
 #include "PushPayload.h"
 #include "simulator/UIEventScript.h"
@@ -34,7 +36,12 @@ int VantrelSim::run() const {
     fmt::print("{}\n", SimCommandLine::versionText());
     return 0;
   } else if (command == "install") {
-    status = install(&error) ? 0 : 1;
+    bool done = _commandLine.arguments().empty() ? install(&error) : installPackage(&error);
+    status = done ? 0 : 1;
+  } else if (command == "uninstall") {
+    status = uninstall(&error) ? 0 : 1;
+  } else if (command == "list") {
+    status = list(&error) ? 0 : 1;
   } else if (command == "erase") {
     status = erase(&error) ? 0 : 1;
   } else if (command == "addmedia") {
@@ -68,6 +75,48 @@ bool VantrelSim::install(std::string* error) const {
     return false;
   }
   std::fputs(summary.c_str(), stdout);
+  return true;
+}
+
+bool VantrelSim::installPackage(std::string* error) const {
+  auto package = DebianPackage::read(_commandLine.arguments().front(), error);
+  if (!package) {
+    return false;
+  }
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  std::string summary;
+  if (!device || !PackageInstaller(*device).install(*package, &summary, error)) {
+    return false;
+  }
+  std::fputs(summary.c_str(), stdout);
+  return true;
+}
+
+bool VantrelSim::uninstall(std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  std::string summary;
+  if (!device ||
+      !PackageInstaller(*device).uninstall(_commandLine.arguments().front(), &summary, error)) {
+    return false;
+  }
+  std::fputs(summary.c_str(), stdout);
+  return true;
+}
+
+bool VantrelSim::list(std::string* error) const {
+  auto device = DeviceTree::open(_commandLine.device(), false, error);
+  std::vector<PackageInstaller::Installed> packages;
+  if (!device || !PackageInstaller(*device).list(&packages, error)) {
+    return false;
+  }
+  if (packages.empty()) {
+    fmt::print("no packages installed in {} (vantrel-sim install PACKAGE.deb adds one)\n",
+               device->hostPath().string());
+  }
+  for (const auto& package : packages) {
+    fmt::print("{} {}{}\n", package.name, package.version,
+               package.description.empty() ? "" : "  " + DisplayText::oneLine(package.description));
+  }
   return true;
 }
 

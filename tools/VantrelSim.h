@@ -20,6 +20,9 @@ public:
 
 private:
   bool install(std::string* error) const;
+  bool installPackage(std::string* error) const;
+  bool uninstall(std::string* error) const;
+  bool list(std::string* error) const;
   bool erase(std::string* error) const;
   bool addMedia(std::string* error) const;
   bool launch(const char* devicePath, const char* label, std::string* error) const;

@@ -358,7 +358,7 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
         cases = [
             ([], "no command"),
             (["frob"], "unknown command"),
-            (["install", "extra"], "wrong number of arguments"),
+            (["install", "a.deb", "extra"], "wrong number of arguments"),
             (["addmedia"], "wrong number of arguments"),
             (["push"], "wrong number of arguments"),
             (["push", "T", "M", "X"], "wrong number of arguments"),

@@ -122,7 +122,7 @@ TEST(SimCommandLine, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "no command given"},
       {{"reboot"}, "unknown command \"reboot\""},
-      {{"install", "x"}, "wrong number of arguments"},
+      {{"install", "a.deb", "b.deb"}, "wrong number of arguments"},
       {{"addmedia"}, "wrong number of arguments"},
       {{"push"}, "wrong number of arguments"},
       {{"erase", "--force"}, "unknown option --force"},
