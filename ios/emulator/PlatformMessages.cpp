@@ -327,7 +327,7 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
     m.call.returnInteger(static_cast<std::int64_t>(receiver<NSArray>(m)->count()));
   });
   rt.addMethod("NSArray", "containsObject:", false, [](Message& m) {
-    auto object = m.runtime.hostObject(m.call.pointer());
+    Object object = m.runtime.hostObject(m.call.pointer());
     m.call.returnBool(receiver<NSArray>(m)->containsObject(object));
   });
   rt.addMethod("NSArray", "objectAtIndex:", false, [](Message& m) {
@@ -345,7 +345,8 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
   rt.addMethod("NSFileManager", "contentsOfDirectoryAtPath:error:", false, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
     if (m.call.pointer() != 0) {
-      throw std::runtime_error("contentsOfDirectoryAtPath:error: asked for an error object");
+      throw std::runtime_error(
+          "contentsOfDirectoryAtPath:error: with an error to fill is not modelled");
     }
     m.runtime.trace().file("list", path->string());
     returnObject(m, receiver<NSFileManager>(m)->contentsOfDirectoryAtPathError(path, nullptr));
