@@ -6,8 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <unistd.h>
+#include <malloc.h>
 
 namespace {
 
@@ -21,19 +20,13 @@ void BM_BannerLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_BannerLayout)->MinTime(2);
 
-double residentMiB() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-      resident = 0;
-    }
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
-         (1024.0 * 1024.0);
+// The heap in use, to the byte: resident size moves in steps of whole pages and arenas.
+double heapInUseKiB() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
-// Resident memory after 1,000 passes and after 100,000 on one banner.
+// Heap in use after 1,000 passes and after 100,000 on one banner.
 void BM_BannerLayoutMemory(benchmark::State& state) {
   auto banner = banner_pass::makeBanner();
   double after1000 = 0, after100000 = 0;
@@ -41,14 +34,14 @@ void BM_BannerLayoutMemory(benchmark::State& state) {
     for (int pass = 0; pass < 100000; ++pass) {
       banner_pass::layoutPass(*banner);
       if (pass + 1 == 1000) {
-        after1000 = residentMiB();
+        after1000 = heapInUseKiB();
       }
     }
-    after100000 = residentMiB();
+    after100000 = heapInUseKiB();
   }
-  state.counters["rss_1000_MiB"] = after1000;
-  state.counters["rss_100000_MiB"] = after100000;
-  state.counters["growth_MiB"] = after100000 - after1000;
+  state.counters["heap_1000_KiB"] = after1000;
+  state.counters["heap_100000_KiB"] = after100000;
+  state.counters["growth_bytes"] = (after100000 - after1000) * 1024.0;
 }
 BENCHMARK(BM_BannerLayoutMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 

@@ -83,10 +83,10 @@ def main():
                      "<= 64 MiB", peak <= 64))
     if "BM_BannerLayoutMemory" in runs:
         r = runs["BM_BannerLayoutMemory"][0]
-        growth = r["growth_MiB"]
-        rows.append(("resident memory, 100,000 layout passes", f"{r['rss_100000_MiB']:.2f} MiB",
-                     f"{r['rss_1000_MiB']:.2f} MiB (after 1,000)", f"{growth:+.2f} MiB",
-                     "+1 MiB at most", growth <= 1.0))
+        growth = r["growth_bytes"]
+        rows.append(("heap in use (mallinfo2), 100,000 layout passes",
+                     f"{r['heap_100000_KiB']:.1f} KiB", f"{r['heap_1000_KiB']:.1f} KiB (after 1,000)",
+                     f"{growth:+.0f} bytes", "+0 bytes", growth <= 0))
     if args.callgrind:
         passes = int(args.callgrind[2])
         hook = callgrind_total(args.callgrind[0]) / passes
