@@ -1,54 +1,129 @@
 #include "SimCommandLine.h"
 
+#include "DisplayText.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <deque>
 #include <fmt/core.h>
 #include <string_view>
 
 namespace {
 
-enum Option : unsigned {
-  kEvents = 1,
-  kWindow = 2,
-  kShot = 4,
-  kDevice = 8,
-  kTitle = 16,
-  kMessage = 32,
-  kOut = 64,
-  kName = 128,
-  kVersion = 256,
-  kMaintainer = 512,
+using Option = SimCommandLine::Option;
+
+struct OptionSpec {
+  Option bit;
+  std::string_view name;
+  const char* typeName; // nullptr for a flag
+  bool mayBeEmpty;      // a text, which may be empty, rather than a path
+  const char* help;
 };
 
-struct Command {
+constexpr std::array<OptionSpec, SimCommandLine::kOptionCount> kOptions{{
+    {SimCommandLine::kDevice, "--device", "DIR", false,
+     "the device folder (default ./device); made by install"},
+    {SimCommandLine::kEvents, "--events", "FILE|-", false,
+     "run the event script FILE, or read it from standard input (-); "
+     "vantrel-sim help events lists its commands"},
+    {SimCommandLine::kWindow, "--window", nullptr, false,
+     "show the screen in a window, and stay until it is closed"},
+    {SimCommandLine::kShot, "--shot", "FILE", false, "draw the screen to FILE (PNG, scale 2)"},
+    {SimCommandLine::kTitle, "--title", "TEXT", true,
+     "the banner's title (default: the theme's name)"},
+    {SimCommandLine::kMessage, "--message", "TEXT", true, "the banner's message"},
+    {SimCommandLine::kOut, "--out", "FILE.deb", false, "the package file to write"},
+    {SimCommandLine::kName, "--name", "PACKAGE", false,
+     "the package's name (default: made from the theme's name)"},
+    {SimCommandLine::kVersion, "--version", "VERSION", false,
+     "the package's version (default 1.0)"},
+    {SimCommandLine::kMaintainer, "--maintainer", "\"NAME <EMAIL>\"", false,
+     "who answers for the package"},
+}};
+
+struct CommandSpec {
   std::string_view name;
   int minArgs, maxArgs;
-  unsigned options;  // those the command takes
-  unsigned required; // those it cannot do without
+  const char* argsName; // how the help names the arguments; nullptr for none
+  unsigned options;     // those the command takes
+  unsigned required;    // those it cannot do without
   std::string_view synopsis;
+  std::string_view summary; // a line or two for the list of commands
+  std::string_view details; // more for the command's own help
 };
 
-constexpr std::array<Command, 10> kCommands{{
-    {"install", 0, 0, kDevice, 0, "install"},
-    {"erase", 0, 0, kDevice, 0, "erase"},
-    {"addmedia", 1, INT_MAX, kDevice, 0, "addmedia FILE..."},
-    {"launch", 0, 0, kDevice | kEvents | kWindow, 0, "launch [--events FILE|-] [--window]"},
-    {"springboard", 0, 0, kDevice | kEvents | kWindow, 0,
-     "springboard [--events FILE|-] [--window]"},
-    {"push", 2, 2, kDevice | kShot, 0, "push TITLE MESSAGE [--shot FILE]"},
-    {"help", 0, 0, kDevice, 0, "help"},
+constexpr unsigned kDevice = SimCommandLine::kDevice;
+
+constexpr std::array<CommandSpec, 10> kCommands{{
+    {"install", 0, 0, nullptr, kDevice, 0, "install",
+     "create the device when missing, install the system and\nthe package; the user's data in "
+     "/var/mobile stays",
+     "Makes the device folder with the folders every device has, lays out the device's\n"
+     "system (the host platform, SpringBoard) and installs the package: the app, the\n"
+     "extension and the system themes. Running it again replaces what it installed and\n"
+     "nothing else; the user's themes, settings and photos in /var/mobile stay."},
+    {"erase", 0, 0, nullptr, kDevice, 0, "erase", "remove the user's data (/var/mobile)",
+     "Removes the user's themes, settings and photos (/var/mobile) and keeps the\n"
+     "installed system and package, as a device reset to its first start."},
+    {"addmedia", 1, INT_MAX, "FILE...", kDevice, 0, "addmedia FILE...",
+     "copy PNG or JPEG pictures into the photo library",
+     "Copies pictures into the device's photo library (/var/mobile/Media/DCIM/100APPLE),\n"
+     "where the app's image picker finds them."},
+    {"launch", 0, 0, nullptr, kDevice | SimCommandLine::kEvents | SimCommandLine::kWindow, 0,
+     "launch [--events FILE|-] [--window]", "run the app, driven by an event script",
+     "Runs the installed app as its own process. An event script (--events) taps,\n"
+     "types and takes screenshots; from a file every line is checked before the first\n"
+     "runs, from standard input (-) each line runs as it arrives.\n"
+     "Example: vantrel-sim launch --events examples/tour.events"},
+    {"springboard", 0, 0, nullptr, kDevice | SimCommandLine::kEvents | SimCommandLine::kWindow, 0,
+     "springboard [--events FILE|-] [--window]", "run SpringBoard, driven by an event script",
+     "Runs the device's SpringBoard with the extensions whose filter matches, driven\n"
+     "by an event script whose banner command presents a notification banner.\n"
+     "Example: echo 'banner \"Mail\" \"Hello\"' | vantrel-sim springboard --events - --window"},
+    {"push", 2, 2, "TITLE MESSAGE", kDevice | SimCommandLine::kShot, 0,
+     "push TITLE MESSAGE [--shot FILE]",
+     "show one banner in SpringBoard and print its dump;\nwith --shot, also draw the screen to "
+     "FILE (PNG)",
+     "Runs SpringBoard, presents one notification banner with the current theme, lays\n"
+     "it out and prints the view tree as one line of JSON (vantrel-sim help events\n"
+     "describes its fields).\n"
+     "Example: vantrel-sim push \"Mail\" \"You have new mail\" --shot banner.png"},
+    {"help", 0, 2, "[COMMAND|events]", kDevice, 0, "help [COMMAND|events]",
+     "show this text, a command's help, or the event-script\ncommands",
+     "Shows the list of commands, the help of one command (also COMMAND --help), or\n"
+     "the commands of event scripts (help events)."},
     // The theme tools never touch a device of the user's.
-    {"theme lint", 1, INT_MAX, 0, 0, "theme lint DIR..."},
-    {"theme preview", 1, 1, kShot | kTitle | kMessage, kShot,
-     "theme preview DIR [--title T] [--message M] --shot FILE"},
-    {"theme package", 1, INT_MAX, kOut | kName | kVersion | kMaintainer, kOut,
-     "theme package DIR... --out FILE.deb [--name PACKAGE] [--version V] [--maintainer M]"},
+    {"theme lint", 1, INT_MAX, "DIR...", 0, 0, "theme lint DIR...",
+     "check theme folders: name, Info.plist, picture,\ncontrast; one line per finding; exit 1 "
+     "on an error",
+     "Checks each theme folder as Vantrel and its banner read it: the folder's name,\n"
+     "Info.plist and its colours, the picture, the contrast of text on the picture.\n"
+     "One line per finding (FILE: error: ... or FILE: warning: ...); exit status 1\n"
+     "when any finding is an error."},
+    {"theme preview", 1, 1, "DIR",
+     SimCommandLine::kShot | SimCommandLine::kTitle | SimCommandLine::kMessage,
+     SimCommandLine::kShot, "theme preview DIR [--title T] [--message M] --shot FILE",
+     "draw a banner with the theme on a temporary device",
+     "Installs the package and the theme on a temporary device, makes the theme\n"
+     "current, presents a banner and draws the screen to FILE; the temporary device\n"
+     "is removed afterwards and no device of yours is touched."},
+    {"theme package", 1, INT_MAX, "DIR...",
+     SimCommandLine::kOut | SimCommandLine::kName | SimCommandLine::kVersion |
+         SimCommandLine::kMaintainer,
+     SimCommandLine::kOut,
+     "theme package DIR... --out FILE.deb [--name PACKAGE] [--version V] [--maintainer M]",
+     "build a Debian package that installs the themes\nas system themes (refused when lint "
+     "finds an error)",
+     "Builds a Debian package that installs each theme folder as a system theme of\n"
+     "Vantrel. Refused when theme lint finds an error in any of them."},
 }};
 
 constexpr std::string_view kGroup = "theme";
 
-const Command* findCommand(std::string_view name) {
-  for (const Command& command : kCommands) {
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
     if (command.name == name) {
       return &command;
     }
@@ -56,173 +131,310 @@ const Command* findCommand(std::string_view name) {
   return nullptr;
 }
 
+const OptionSpec* findOption(std::string_view arg) {
+  std::string_view name = arg.substr(0, arg.find('='));
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+bool isHelpOrVersion(std::string_view arg) {
+  return arg == "-h" || arg == "--help" || arg == "--version";
+}
+
+// The command's help as CLI11 lays it out, under the tool's own usage line.
+class HelpFormatter : public CLI::Formatter {
+public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return make_usage(app, name) + make_description(app) + make_groups(app, mode) +
+           make_subcommands(app, mode);
+  }
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    const CommandSpec* command = findCommand(commandName(app));
+    return command != nullptr ? fmt::format("usage: vantrel-sim {}\n\n", command->synopsis)
+                              : "usage: vantrel-sim theme lint|preview|package ...\n\n";
+  }
+  std::string make_description(const CLI::App* app) const override {
+    const CommandSpec* command = findCommand(commandName(app));
+    return command != nullptr ? fmt::format("{}\n", command->details)
+                              : "Tools for people who make themes; they never touch a device.\n";
+  }
+  static std::string commandName(const CLI::App* app) {
+    const CLI::App* parent = app->get_parent();
+    return parent != nullptr && parent->get_name() == kGroup
+               ? std::string(kGroup) + " " + app->get_name()
+               : app->get_name();
+  }
+};
+
+// The CLI11 form of the command table, with what a parse leaves behind.
+struct Parser {
+  struct Command {
+    const CommandSpec* spec;
+    CLI::App* app;
+    std::vector<std::string> arguments;
+    std::array<CLI::Option*, SimCommandLine::kOptionCount> options{};
+  };
+
+  CLI::App app{"", "vantrel-sim"};
+  std::deque<Command> commands;
+
+  Parser() {
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_help_flag("-h,--help", "show this help");
+    app.set_version_flag("--version", SimCommandLine::versionText(), "show the version");
+    // One command: after it, a word such as "install" is an argument ("push install now").
+    app.require_subcommand(0, 1);
+    CLI::App* group = app.add_subcommand(std::string(kGroup), "the theme tools");
+    group->require_subcommand(1);
+    for (const CommandSpec& spec : kCommands) {
+      bool grouped = spec.name.starts_with(std::string(kGroup) + " ");
+      std::string name(grouped ? spec.name.substr(kGroup.size() + 1) : spec.name);
+      CLI::App* sub = (grouped ? group : &app)->add_subcommand(name, std::string(spec.summary));
+      sub->allow_extras(); // reported below as the tool words it
+      Command& command = commands.emplace_back(Command{&spec, sub, {}, {}});
+      if (spec.argsName != nullptr) {
+        sub->add_option(spec.argsName, command.arguments)->type_name("");
+      }
+      for (std::size_t i = 0; i < kOptions.size(); ++i) {
+        const OptionSpec& option = kOptions[i];
+        if ((spec.options & option.bit) == 0) {
+          continue;
+        }
+        CLI::Option* added =
+            option.typeName != nullptr
+                ? sub->add_option(std::string(option.name), option.help)->type_name(option.typeName)
+                : sub->add_flag(std::string(option.name), option.help);
+        // Given twice is reported below, by name.
+        command.options[i] = added->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      }
+    }
+  }
+
+  const Command* selected() const {
+    for (const Command& command : commands) {
+      if (command.app->parsed()) {
+        return &command;
+      }
+    }
+    return nullptr;
+  }
+};
+
+// The arguments with the command's words first, so that options may also stand before them
+// ("--device D push T M"); --help and --version before the command stay the tool's own.
+std::vector<std::string> commandFirst(const std::vector<std::string>& args,
+                                      std::vector<std::string>* words) {
+  std::vector<std::string> front, leading;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      break;
+    }
+    if (words->empty() && isHelpOrVersion(arg)) {
+      front.push_back(arg);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      leading.push_back(arg);
+      const OptionSpec* option = findOption(arg);
+      if (option != nullptr && option->typeName != nullptr && arg.find('=') == std::string::npos &&
+          i + 1 < args.size()) {
+        leading.push_back(args[++i]);
+      }
+    } else {
+      words->push_back(arg);
+      if (arg != kGroup || words->size() == 2) {
+        ++i;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> ordered = front;
+  ordered.insert(ordered.end(), words->begin(), words->end());
+  ordered.insert(ordered.end(), leading.begin(), leading.end());
+  ordered.insert(ordered.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return ordered;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    text += (text.empty() ? "" : " ") + word;
+  }
+  return text;
+}
+
 } // namespace
 
+const char* SimCommandLine::versionText() {
+  return "vantrel-sim " VANTREL_VERSION;
+}
+
+const std::optional<std::string>& SimCommandLine::value(Option option) const {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (kOptions[i].bit == option) {
+      return _values[i];
+    }
+  }
+  static const std::optional<std::string> none;
+  return none;
+}
+
 bool SimCommandLine::parse(const std::vector<std::string>& args, std::string* error) {
-  std::vector<std::string> positional;
-  bool help = false;
-  unsigned seen = 0;
-  bool optionsEnded = false;
-  struct ValueOption {
-    std::string_view name;
-    Option bit;
-    std::optional<std::string>* value;
-  };
-  std::optional<std::string> device;
-  const ValueOption valueOptions[] = {
-      {"--device", kDevice, &device},
-      {"--events", kEvents, &_events},
-      {"--shot", kShot, &_shot},
-      {"--title", kTitle, &_title},
-      {"--message", kMessage, &_message},
-      {"--out", kOut, &_out},
-      {"--name", kName, &_packageName},
-      {"--version", kVersion, &_version},
-      {"--maintainer", kMaintainer, &_maintainer},
-  };
-  constexpr std::pair<Option, std::string_view> kOptionNames[] = {
-      {kEvents, "--events"},   {kWindow, "--window"},
-      {kShot, "--shot"},       {kDevice, "--device"},
-      {kTitle, "--title"},     {kMessage, "--message"},
-      {kOut, "--out"},         {kName, "--name"},
-      {kVersion, "--version"}, {kMaintainer, "--maintainer"},
-  };
-
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      positional.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-      continue;
-    }
-    std::string name = arg;
-    std::optional<std::string> inlineValue;
-    if (std::size_t eq = arg.find('='); eq != std::string::npos && arg.starts_with("--")) {
-      name = arg.substr(0, eq);
-      inlineValue = arg.substr(eq + 1);
-    }
-    auto once = [&](Option bit) {
-      if (seen & bit) {
-        *error = fmt::format("{} given twice", name);
-        return false;
-      }
-      seen |= bit;
-      return true;
-    };
-    if (name == "--window" && !inlineValue) {
-      if (!once(kWindow)) {
-        return false;
-      }
-      _window = true;
-      continue;
-    }
-    const ValueOption* option = nullptr;
-    for (const ValueOption& candidate : valueOptions) {
-      if (candidate.name == name) {
-        option = &candidate;
-      }
-    }
-    if (option == nullptr) {
-      *error = fmt::format("unknown option {}", arg);
+  std::vector<std::string> words;
+  std::vector<std::string> ordered = commandFirst(args, &words);
+  bool asksForHelp = std::any_of(ordered.begin(), std::find(ordered.begin(), ordered.end(), "--"),
+                                 [](const std::string& arg) { return isHelpOrVersion(arg); });
+  if (!words.empty()) {
+    std::string name = words.front() == kGroup && words.size() == 2 ? joined(words) : words.front();
+    if (name != kGroup && findCommand(name) == nullptr) {
+      *error = fmt::format("unknown command {}", DisplayText::quoted(name));
       return false;
     }
-    if (!once(option->bit)) {
-      return false;
-    }
-    std::string text = inlineValue ? *inlineValue : i + 1 < args.size() ? args[++i] : "";
-    if (text.empty()) {
-      *error = fmt::format("{} needs a value", name);
-      return false;
-    }
-    *option->value = std::move(text);
-  }
-
-  if (help) {
-    _command = "help";
-    return true;
-  }
-  if (positional.empty()) {
-    *error = "no command given";
-    return false;
-  }
-  std::string commandName = positional.front();
-  std::size_t words = 1;
-  if (commandName == kGroup) {
-    if (positional.size() < 2) {
+    _usageOf = name;
+    if (name == kGroup && !asksForHelp) {
       *error = "theme needs a subcommand: lint, preview or package";
       return false;
     }
-    commandName += " " + positional[1];
-    words = 2;
-  }
-  const Command* command = findCommand(commandName);
-  if (command == nullptr) {
-    *error = fmt::format("unknown command \"{}\"", commandName);
+  } else if (!asksForHelp) {
+    *error = "no command given";
     return false;
   }
-  for (auto [bit, option] : kOptionNames) {
-    if ((seen & bit) && !(command->options & bit)) {
-      *error = fmt::format("{} is not an option of {}", option, command->name);
-      return false;
-    }
-    if ((command->required & bit) && !(seen & bit)) {
-      *error = fmt::format("{} needs {}: vantrel-sim {}", command->name, option, command->synopsis);
-      return false;
-    }
+
+  // After "--" every word is an argument; CLI11 would hand them from a command back to the
+  // tool when the command's arguments are optional.
+  std::vector<std::string> afterOptions;
+  if (auto dashes = std::find(ordered.begin(), ordered.end(), "--"); dashes != ordered.end()) {
+    afterOptions.assign(dashes + 1, ordered.end());
+    ordered.erase(dashes, ordered.end());
   }
-  if (device) {
+  Parser parser;
+  std::reverse(ordered.begin(), ordered.end()); // CLI11 takes them last first
+  try {
+    parser.app.parse(ordered);
+  } catch (const CLI::CallForHelp&) {
+    _command = "help";
+    _arguments.clear();
+    if (const Parser::Command* command = parser.selected()) {
+      _arguments = {std::string(command->spec->name)};
+    } else if (!parser.app.get_subcommands().empty()) {
+      _arguments = {std::string(kGroup)};
+    }
+    return true;
+  } catch (const CLI::CallForVersion&) {
+    _command = "version";
+    return true;
+  } catch (const CLI::ArgumentMismatch& e) {
+    std::string_view what = e.what();
+    const OptionSpec* option = findOption(what.substr(0, what.find(':')));
+    *error = option != nullptr ? fmt::format("{} needs a value", option->name) : std::string(what);
+    return false;
+  } catch (const CLI::ParseError& e) {
+    *error = e.what();
+    return false;
+  }
+
+  const Parser::Command* command = parser.selected();
+  if (command == nullptr) {
+    *error = "no command given";
+    return false;
+  }
+  const CommandSpec& spec = *command->spec;
+  for (const std::string& extra : command->app->remaining()) {
+    if (extra.size() > 1 && extra[0] == '-') {
+      const OptionSpec* option = findOption(extra);
+      *error = option != nullptr ? fmt::format("{} is not an option of {}", option->name, spec.name)
+                                 : fmt::format("unknown option {}", extra);
+    } else {
+      *error = fmt::format("wrong number of arguments: vantrel-sim {}", spec.synopsis);
+    }
+    return false;
+  }
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    const OptionSpec& option = kOptions[i];
+    CLI::Option* given = command->options[i];
+    if (given == nullptr || given->count() == 0) {
+      if (spec.required & option.bit) {
+        *error = fmt::format("{} needs {}: vantrel-sim {}", spec.name, option.name, spec.synopsis);
+        return false;
+      }
+      continue;
+    }
+    if (given->count() > 1) {
+      *error = fmt::format("{} given twice", option.name);
+      return false;
+    }
+    if (option.typeName == nullptr) {
+      _flags |= option.bit;
+      continue;
+    }
+    std::string text = given->as<std::string>();
+    if (text.empty() && !option.mayBeEmpty) {
+      *error = fmt::format("{} needs a value", option.name);
+      return false;
+    }
+    _values[i] = std::move(text);
+  }
+  std::vector<std::string> arguments = command->arguments;
+  arguments.insert(arguments.end(), afterOptions.begin(), afterOptions.end());
+  int count = static_cast<int>(arguments.size());
+  if (count < spec.minArgs || count > spec.maxArgs) {
+    *error = fmt::format("wrong number of arguments: vantrel-sim {}", spec.synopsis);
+    return false;
+  }
+  if (const auto& device = value(kDevice)) {
     _device = *device;
   }
-  positional.erase(positional.begin(), positional.begin() + static_cast<std::ptrdiff_t>(words));
-  int count = static_cast<int>(positional.size());
-  if (count < command->minArgs || count > command->maxArgs) {
-    *error = fmt::format("wrong number of arguments: vantrel-sim {}", command->synopsis);
-    return false;
-  }
-  _command = command->name;
-  _arguments = std::move(positional);
+  _command = spec.name;
+  _arguments = std::move(arguments);
   return true;
 }
 
-const char* SimCommandLine::usage() {
+std::string SimCommandLine::usage() const {
+  if (const CommandSpec* command = findCommand(_usageOf)) {
+    return fmt::format("usage: vantrel-sim {}  (vantrel-sim help {})\n", command->synopsis,
+                       command->name);
+  }
   return "usage: vantrel-sim COMMAND [ARGS] [--device DIR]  (vantrel-sim help lists the "
          "commands)\n";
 }
 
-const char* SimCommandLine::help() {
-  return R"(usage: vantrel-sim COMMAND [ARGS] [--device DIR]
-
-A simulated device: a folder laid out like the device's file system (default ./device).
-
-commands:
-  install                                 create the device when missing, install the system and
-                                          the package; the user's data in /var/mobile stays
-  erase                                   remove the user's data (/var/mobile)
-  addmedia FILE...                        copy PNG or JPEG pictures into the photo library
-  launch [--events FILE|-] [--window]     run the app, driven by an event script
-  springboard [--events FILE|-] [--window]
-                                          run SpringBoard, driven by an event script
-  push TITLE MESSAGE [--shot FILE]        show one banner in SpringBoard and print its dump;
-                                          with --shot, also draw the screen to FILE (PNG)
-  help                                    show this text
-
-theme tools, for people who make themes (they never touch a device):
-  theme lint DIR...                       check theme folders: name, Info.plist, picture,
-                                          contrast; one line per finding; exit 1 on an error
-  theme preview DIR [--title T] [--message M] --shot FILE
-                                          draw a banner with the theme on a temporary device
-  theme package DIR... --out FILE.deb [--name PACKAGE] [--version V] [--maintainer M]
-                                          build a Debian package that installs the themes
-                                          as system themes (refused when lint finds an error)
-
-Options may stand before or after the arguments; "--" ends them.
-Exit status: 0 done, 1 failed (one line on standard error), 2 usage error.
-)";
+std::optional<std::string> SimCommandLine::help(const std::vector<std::string>& topic) {
+  if (topic.empty()) {
+    std::string text = "usage: vantrel-sim COMMAND [ARGS] [--device DIR]\n\n"
+                       "A simulated device: a folder laid out like the device's file system "
+                       "(default ./device).\n\ncommands:\n";
+    bool themeTools = false;
+    for (const CommandSpec& command : kCommands) {
+      if (command.name.starts_with(kGroup) && !themeTools) {
+        themeTools = true;
+        text += "\ntheme tools, for people who make themes (they never touch a device):\n";
+      }
+      std::string summary(command.summary);
+      for (std::size_t at = 0; (at = summary.find('\n', at)) != std::string::npos; at += 43) {
+        summary.replace(at, 1, "\n" + std::string(42, ' '));
+      }
+      text += command.synopsis.size() <= 38
+                  ? fmt::format("  {:<40}{}\n", command.synopsis, summary)
+                  : fmt::format("  {}\n{:42}{}\n", command.synopsis, "", summary);
+    }
+    return text + "\nOptions may stand before or after the arguments; \"--\" ends them.\n"
+                  "Each command has its own help: vantrel-sim help COMMAND, or COMMAND --help.\n"
+                  "Exit status: 0 done, 1 failed (one line on standard error), 2 usage error.\n";
+  }
+  std::string name = joined(topic);
+  Parser parser;
+  for (const Parser::Command& command : parser.commands) {
+    if (command.spec->name == name) {
+      return command.app->help();
+    }
+  }
+  if (name == kGroup) {
+    return parser.app.get_subcommand(std::string(kGroup))->help();
+  }
+  return std::nullopt;
 }

@@ -1,6 +1,6 @@
-// The command line of vantrel-sim: a subcommand, its arguments and options, which may stand
-// in any order ("push T M --device D" is "--device D push T M"). "--" ends the options.
-// The theme tools are a group of two words ("theme lint"), and work without a device.
+// The command line of vantrel-sim, read with CLI11: a subcommand, its arguments and options,
+// which may stand in any order ("push T M --device D" is "--device D push T M"). "--" ends
+// the options. The theme tools are a group of two words ("theme lint"), and need no device.
 #pragma once
 
 #include <optional>
@@ -12,31 +12,50 @@ public:
   // Reads the arguments after the program name; false with a one-line reason for a usage error.
   bool parse(const std::vector<std::string>& args, std::string* error);
 
-  // "help" also for --help or -h anywhere; empty before a successful parse.
+  // The command ("push", "theme lint"); "help" with the topic's words as arguments (also for
+  // --help or -h, the topic being the command they follow); "version" for --version.
   const std::string& command() const { return _command; }
   const std::vector<std::string>& arguments() const { return _arguments; }
   const std::string& device() const { return _device; }
-  const std::optional<std::string>& events() const { return _events; }
-  const std::optional<std::string>& shot() const { return _shot; }
-  bool window() const { return _window; }
+  const std::optional<std::string>& events() const { return value(kEvents); }
+  const std::optional<std::string>& shot() const { return value(kShot); }
+  bool window() const { return _flags & kWindow; }
   // Options of the theme tools.
-  const std::optional<std::string>& title() const { return _title; }
-  const std::optional<std::string>& message() const { return _message; }
-  const std::optional<std::string>& out() const { return _out; }
-  const std::optional<std::string>& packageName() const { return _packageName; }
-  const std::optional<std::string>& version() const { return _version; }
-  const std::optional<std::string>& maintainer() const { return _maintainer; }
+  const std::optional<std::string>& title() const { return value(kTitle); }
+  const std::optional<std::string>& message() const { return value(kMessage); }
+  const std::optional<std::string>& out() const { return value(kOut); }
+  const std::optional<std::string>& packageName() const { return value(kName); }
+  const std::optional<std::string>& version() const { return value(kVersion); }
+  const std::optional<std::string>& maintainer() const { return value(kMaintainer); }
 
-  // Two lines for a usage error, and the full help.
-  static const char* usage();
-  static const char* help();
+  // The usage line of the command given (or of the tool) that ends a usage error's report.
+  std::string usage() const;
+  // The help of a topic (a command's words, "events"), or of the tool for no words; nullopt
+  // for a topic that does not exist.
+  static std::optional<std::string> help(const std::vector<std::string>& topic);
+  static const char* versionText();
+
+  enum Option : unsigned {
+    kDevice = 1u << 0,
+    kEvents = 1u << 1,
+    kWindow = 1u << 2,
+    kShot = 1u << 3,
+    kTitle = 1u << 4,
+    kMessage = 1u << 5,
+    kOut = 1u << 6,
+    kName = 1u << 7,
+    kVersion = 1u << 8,
+    kMaintainer = 1u << 9,
+    kOptionCount = 10,
+  };
 
 private:
+  const std::optional<std::string>& value(Option option) const;
+
   std::string _command;
+  std::string _usageOf; // the command whose usage a usage error shows, when known
   std::vector<std::string> _arguments;
   std::string _device = "device";
-  std::optional<std::string> _events;
-  std::optional<std::string> _shot;
-  std::optional<std::string> _title, _message, _out, _packageName, _version, _maintainer;
-  bool _window = false;
+  std::optional<std::string> _values[kOptionCount];
+  unsigned _flags = 0;
 };

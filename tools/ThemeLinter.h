@@ -31,10 +31,12 @@ public:
   // The folder, absolute and with links resolved.
   std::filesystem::path folder() const;
 
+  // "DIR/name", as the findings name a file.
+  std::string fileName(const char* name) const;
+
   static constexpr std::uint32_t kPictureWidth = 640, kPictureHeight = 1000;
 
 private:
-  std::string fileName(const char* name) const;
   // False when the folder cannot be a theme at all.
   bool checkName(const std::string& name, std::vector<ThemeFinding>* findings) const;
   void checkEntries(std::vector<ThemeFinding>* findings) const;

@@ -2,16 +2,16 @@
 
 #include "BannerPush.h"
 #include "DeviceInstaller.h"
+#include "HostFile.h"
 #include "TemporaryFolder.h"
 #include "ThemeLinter.h"
 
 #include "Foundation/NSArray.h"
 #include "Foundation/NSPropertyListSerialization.h"
+#include "UIKit/ImageCodec.h"
 #include "shared/ThemeStore.h"
 
 #include <fmt/core.h>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -31,10 +31,6 @@ bool ThemePreview::draw(const ThemeLinter& theme, const std::string& title,
   namespace fs = std::filesystem;
   fs::path folder = theme.folder();
   std::string name = theme.themeName();
-  if (folder.empty() || !fs::is_directory(folder)) {
-    *error = "no such theme folder";
-    return false;
-  }
   std::optional<std::string> settings = settingsNaming(name);
   if (!ThemeStore::isValidThemeName(std::string_view(name)) || !settings) {
     *error = fmt::format("\"{}\" cannot be a theme's name (theme lint tells why)", name);
@@ -53,20 +49,18 @@ bool ThemePreview::draw(const ThemeLinter& theme, const std::string& title,
   if (!device->makeFolders(themeFolder, error)) {
     return false;
   }
-  // A missing or odd file stays missing, as it would on the device.
-  for (const char* file : {ThemeStore::kInfoFileName, ThemeStore::kPictureFileName}) {
+  // A missing or odd file stays missing, as it would on the device; a file larger than its
+  // reader takes is refused here rather than read whole.
+  for (auto [file, limit] :
+       {std::pair{ThemeStore::kInfoFileName, NSPropertyListSerialization::kMaximumFileSize},
+        std::pair{ThemeStore::kPictureFileName, ImageCodec::kMaximumEncodedBytes}}) {
     std::error_code ec;
     if (fs::symlink_status(folder / file, ec).type() != fs::file_type::regular) {
       continue;
     }
-    std::ifstream in(folder / file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-      *error = fmt::format("cannot read {}", (folder / file).string());
-      return false;
-    }
-    if (!device->writeFile(themeFolder + "/" + file, bytes.str(), 0644, error)) {
+    std::string bytes;
+    if (!HostFile::read(theme.fileName(file), limit, &bytes, error) ||
+        !device->writeFile(themeFolder + "/" + file, bytes, 0644, error)) {
       return false;
     }
   }

@@ -1,5 +1,7 @@
 #include "ThemeTools.h"
 
+#include "DisplayText.h"
+#include "HostFile.h"
 #include "ThemeLinter.h"
 #include "ThemePackager.h"
 #include "ThemePreview.h"
@@ -30,11 +32,12 @@ int ThemeTools::run() const {
     status = package(&error);
   }
   if (status == kUsageError) {
-    fmt::print(stderr, "vantrel-sim: {}: {}\n{}", command, error, SimCommandLine::usage());
+    fmt::print(stderr, "vantrel-sim: {}: {}\n{}", command, DisplayText::oneLine(error),
+               _commandLine.usage());
     return status;
   }
   if (!error.empty()) {
-    fmt::print(stderr, "vantrel-sim: {}: {}\n", command, error);
+    fmt::print(stderr, "vantrel-sim: {}: {}\n", command, DisplayText::oneLine(error));
     return 1;
   }
   return status;
@@ -53,9 +56,19 @@ int ThemeTools::lint() const {
 }
 
 bool ThemeTools::preview(std::string* error) const {
-  ThemeLinter theme(_commandLine.arguments().front());
+  const std::string& dir = _commandLine.arguments().front();
+  ThemeLinter theme(dir);
   std::string name = theme.themeName();
   const std::string& shot = *_commandLine.shot();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    *error = fmt::format("{}: no theme folder there: {}", dir,
+                         ec ? ec.message() : std::string("not a folder"));
+    return false;
+  }
+  if (!HostFile::checkWritable(shot, error)) {
+    return false;
+  }
   std::string title = _commandLine.title().value_or(name);
   std::string message =
       _commandLine.message().value_or("This is how notifications look with this theme.");

@@ -4,10 +4,14 @@
 #include "DeviceInstaller.h"
 #include "DeviceProcess.h"
 #include "DeviceTree.h"
+#include "DisplayText.h"
+#include "HostFile.h"
 #include "PhotoLibrary.h"
+#include "simulator/UIEventScript.h"
 
 #include <cstdio>
 #include <fmt/core.h>
+#include <fmt/format.h>
 #include <sstream>
 
 int VantrelSim::run() const {
@@ -15,7 +19,16 @@ int VantrelSim::run() const {
   std::string error;
   int status = 1;
   if (command == "help") {
-    std::fputs(SimCommandLine::help(), stdout);
+    std::optional<std::string> text = SimCommandLine::help(_commandLine.arguments());
+    if (!text) {
+      fmt::print(stderr, "vantrel-sim: no help on {}: vantrel-sim help lists the commands\n",
+                 DisplayText::quoted(fmt::format("{}", fmt::join(_commandLine.arguments(), " "))));
+      return 2;
+    }
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  } else if (command == "version") {
+    fmt::print("{}\n", SimCommandLine::versionText());
     return 0;
   } else if (command == "install") {
     status = install(&error) ? 0 : 1;
@@ -31,7 +44,7 @@ int VantrelSim::run() const {
     status = push(&error);
   }
   if (!error.empty()) {
-    fmt::print(stderr, "vantrel-sim: {}: {}\n", command, error);
+    fmt::print(stderr, "vantrel-sim: {}: {}\n", command, DisplayText::oneLine(error));
     return 1;
   }
   return status;
@@ -78,6 +91,13 @@ bool VantrelSim::launch(const char* devicePath, const char* label, std::string* 
   if (!device) {
     return false;
   }
+  // The script is checked here, so that a missing or odd file is named as the user gave it.
+  if (const auto& events = _commandLine.events(); events && *events != "-") {
+    std::string script;
+    if (!HostFile::read(*events, UIEventScript::kMaximumFileBytes, &script, error)) {
+      return false;
+    }
+  }
   std::vector<std::string> options;
   if (_commandLine.events()) {
     options.insert(options.end(), {"--events", *_commandLine.events()});
@@ -94,6 +114,9 @@ int VantrelSim::push(std::string* error) const {
     return 1;
   }
   const auto& args = _commandLine.arguments();
+  if (const auto& shot = _commandLine.shot(); shot && !HostFile::checkWritable(*shot, error)) {
+    return 1;
+  }
   std::string output;
   int status = BannerPush::run(*device, args[0], args[1], _commandLine.shot(), &output, error);
   std::fputs(output.c_str(), stdout);

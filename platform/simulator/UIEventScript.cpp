@@ -3,6 +3,9 @@
 #include "UIEventCommands.h"
 #include "UIKit/UIWindow.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -18,8 +21,23 @@ std::map<std::string, Registered, std::less<>>& registered() {
   return *commands;
 }
 
+// One line however odd the script's text: control characters are shown as escapes.
 std::string located(int line, const std::string& what) {
-  return "events:" + std::to_string(line) + ": " + what;
+  std::string text = "events:" + std::to_string(line) + ": ";
+  for (char c : what) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      text += c;
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  return text;
 }
 
 bool fail(std::string* error, std::string what) {
@@ -166,12 +184,46 @@ bool UIEventScript::execute(const Command& command, std::ostream& out, std::stri
   return ok;
 }
 
+std::string UIEventScript::lineTooLong() {
+  return "a line longer than " + std::to_string(kMaximumLineBytes >> 10) +
+         " KiB, the most a line may hold";
+}
+
+bool UIEventScript::readLine(std::istream& in, std::string* text, std::string* error) {
+  text->clear();
+  error->clear();
+  std::istream::sentry ready(in, true);
+  if (!ready) {
+    if (in.bad()) {
+      *error = "the script could not be read further";
+    }
+    return false;
+  }
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !text->empty();
+    }
+    if (c == '\n') {
+      return true;
+    }
+    if (text->size() == kMaximumLineBytes) {
+      in.setstate(std::ios::failbit);
+      *error = lineTooLong();
+      return false;
+    }
+    text->push_back(static_cast<char>(c));
+  }
+}
+
 bool UIEventScript::load(std::istream& in, std::string* error) {
   _commands.clear();
-  std::string text;
-  for (int line = 1; std::getline(in, text); ++line) {
+  std::string text, reason;
+  int line = 1;
+  for (; readLine(in, &text, &reason); ++line) {
     Command command;
-    std::string reason;
     if (!parseLine(text, line, &command, &reason)) {
       return fail(error, located(line, reason));
     }
@@ -179,13 +231,31 @@ bool UIEventScript::load(std::istream& in, std::string* error) {
       _commands.push_back(std::move(command));
     }
   }
-  return true;
+  return reason.empty() || fail(error, located(line, reason));
 }
 
 bool UIEventScript::loadFile(const std::string& hostPath, std::string* error) {
+  std::error_code ec;
+  auto status = std::filesystem::status(hostPath, ec);
+  auto refuse = [&](const std::string& why) {
+    return fail(error, "events: " + hostPath + ": " + why);
+  };
+  if (ec) {
+    return refuse("cannot read the script: " + ec.message());
+  }
+  if (std::filesystem::is_directory(status)) {
+    return refuse("is a folder, not an event script");
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return refuse("is not a regular file");
+  }
+  if (std::filesystem::file_size(hostPath, ec) > kMaximumFileBytes) {
+    return refuse("is larger than " + std::to_string(kMaximumFileBytes >> 20) +
+                  " MiB, the most a script may hold");
+  }
   std::ifstream in(hostPath);
   if (!in) {
-    return fail(error, "events: cannot read \"" + hostPath + "\"");
+    return refuse(std::string("cannot read the script: ") + std::strerror(errno));
   }
   return load(in, error);
 }
@@ -218,13 +288,19 @@ int UIEventScript::runStreaming(std::istream& in, std::ostream& out, std::ostrea
   if (std::shared_ptr<UIWindow> window = UIWindow::keyWindow()) {
     window->layoutIfNeeded();
   }
-  std::string text;
+  std::string text, reason;
+  int line = 1;
   int status = 0;
-  for (int line = 1; std::getline(in, text); ++line) {
+  for (; readLine(in, &text, &reason); ++line) {
     if (!runLine(text, line, out, err)) {
       status = 1;
       break;
     }
+  }
+  if (status == 0 && !reason.empty()) {
+    out.flush();
+    err << located(line, reason) << std::endl;
+    status = 1;
   }
   endStreaming(out);
   return status;

@@ -4,6 +4,7 @@
 // "events:LINE: what".
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,12 +19,17 @@ public:
     std::vector<std::string> args;
   };
 
+  // A script file holds at most this much, and no line is longer than kMaximumLineBytes:
+  // beyond either the script is refused with a reason, never cut short.
+  static constexpr std::size_t kMaximumFileBytes = 16u << 20;
+  static constexpr std::size_t kMaximumLineBytes = 64u << 10;
+
   // Adds a command (SpringBoard adds "banner"); args counted between minArgs and maxArgs
   // (-1: no upper bound). A handler answers false with a reason when it could not act.
   static void registerCommand(std::string name, int minArgs, int maxArgs, Handler handler);
 
   // Reads and parses a whole script (quoting and escapes). False with "events:LINE: what" on
-  // a malformed line. Blank and comment lines are dropped.
+  // a malformed or overlong line, or a stream that fails. Blank and comment lines are dropped.
   bool load(std::istream& in, std::string* error);
   bool loadFile(const std::string& hostPath, std::string* error);
 
@@ -44,6 +50,10 @@ public:
   static bool parseLine(const std::string& text, int line, Command* command, std::string* error);
   // False with a reason when the command is unknown or its arguments are wrong.
   static bool check(const Command& command, std::string* error);
+  // Reads the next line into `text` (without its newline): false at the end of the stream,
+  // or with a reason in `error` when the line is too long or the stream failed.
+  static bool readLine(std::istream& in, std::string* text, std::string* error);
+  static std::string lineTooLong();
   // Runs one checked command now against the key window, then lays the window out; false
   // with a reason when it could not act.
   static bool execute(const Command& command, std::ostream& out, std::string* error);

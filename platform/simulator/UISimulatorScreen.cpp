@@ -264,6 +264,11 @@ void UISimulatorScreen::readScript() {
     _scriptPending.erase(0, newline + 1);
     runScriptLine(line);
   }
+  if (_scriptFd >= 0 && _scriptPending.size() > UIEventScript::kMaximumLineBytes) {
+    std::cerr << "events:" << ++_scriptLine << ": " << UIEventScript::lineTooLong() << std::endl;
+    _status = 1;
+    endScript();
+  }
 }
 
 void UISimulatorScreen::runScriptLine(const std::string& text) {

@@ -1,6 +1,7 @@
 """vantrel-sim itself: installing, erasing, the photo library, its command line and errors."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -285,12 +286,36 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
                 self.assertEqual(run.stdout, "")
 
     def test_help(self):
-        for args in (["help"], ["--help"], ["install", "-h"]):
+        for args in (["help"], ["--help"], ["-h"]):
             with self.subTest(args=args):
                 run = sim(*args)
                 self.assertEqual(run.returncode, 0)
                 for command in ("install", "erase", "addmedia", "launch", "springboard", "push"):
                     self.assertIn(command, run.stdout)
+
+    def test_each_command_has_its_own_help(self):
+        for args, synopsis, option in [
+            (["push", "--help"], "usage: vantrel-sim push TITLE MESSAGE", "--shot FILE"),
+            (["push", "-h"], "usage: vantrel-sim push TITLE MESSAGE", "--shot FILE"),
+            (["help", "push"], "usage: vantrel-sim push TITLE MESSAGE", "--shot FILE"),
+            (["launch", "-h", "--device", "nowhere"], "usage: vantrel-sim launch", "--events FILE|-"),
+            (["help", "theme", "package"], "usage: vantrel-sim theme package", "--maintainer"),
+            (["theme", "preview", "--help"], "usage: vantrel-sim theme preview", "--title TEXT"),
+        ]:
+            with self.subTest(args=args):
+                run = sim(*args)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertTrue(run.stdout.startswith(synopsis), run.stdout)
+                self.assertIn(option, run.stdout)
+                self.assertNotIn("erase", run.stdout, "only the command's own help")
+        run = sim("help", "reboot")
+        self.assertEqual(run.returncode, 2)
+        self.assertIn('no help on "reboot"', run.stderr)
+
+    def test_version(self):
+        run = sim("--version")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertRegex(run.stdout, r"^vantrel-sim \d+\.\d+")
 
     def test_options_stand_before_or_after_the_arguments(self):
         photo = os.path.join(SOURCE, "examples", "photos", "Coast.png")
@@ -354,6 +379,42 @@ class RunTest(DeviceTestCase, ErrorAssertions):
             self.assertEqual(run.returncode, 0, run.stderr)
             image = png.read(os.path.join(d, "banner.png"))
             self.assertEqual((image.width, image.height), (640, 960))
+
+    def test_errors_name_the_path_and_the_reason_on_one_line(self):
+        work = tempfile.mkdtemp(prefix="vantrel-errors-")
+        self.addCleanup(shutil.rmtree, work)
+        odd = os.path.join(work, "two\nlines.events")
+        cases = [
+            (["launch", "--events", "/nonexistent/tour.events"],
+             ["vantrel-sim: ", "/nonexistent/tour.events", "No such file or directory"]),
+            (["launch", "--events", work], [work, "is a folder"]),
+            (["springboard", "--events", work], [work, "is a folder"]),
+            (["launch", "--events", odd], ["two\\nlines.events", "No such file or directory"]),
+            (["push", "a", "b", "--shot", "/nonexistent/x.png"],
+             ["/nonexistent/x.png", "cannot write", "No such file or directory"]),
+            (["push", "a", "b", "--shot", work], [work, "is a folder"]),
+        ]
+        for args, words in cases:
+            with self.subTest(args=args):
+                run = self.device.sim(*args)
+                self.assertFailsWithOneLine(run, *words)
+                self.assertTrue(run.stderr.startswith("vantrel-sim: "), run.stderr)
+                self.assertNotRegex(run.stderr, r"events:\d", "no script line the user never wrote")
+
+    def test_a_line_too_long_to_read_fails_the_script(self):
+        long_line = "dump\n# " + "x" * (1 << 17) + "\ndump\n"
+        with tempfile.NamedTemporaryFile("w", suffix=".events", delete=False) as f:
+            f.write(long_line)
+        self.addCleanup(os.unlink, f.name)
+        for command in ("launch", "springboard"):
+            with self.subTest(command=command, source="file"):
+                run = self.device.sim(command, "--events", f.name)
+                self.assertFailsWithOneLine(run, "events:2:", "longer than 64 KiB")
+                self.assertEqual(run.dumps, [], "a file is checked whole before it runs")
+            with self.subTest(command=command, source="stdin"):
+                run = self.device.sim(command, "--events", "-", input=long_line)
+                self.assertFailsWithOneLine(run, "events:2:", "longer than 64 KiB")
+                self.assertEqual(len(run.dumps), 1, "nothing after the long line runs")
 
     def test_missing_program_after_install(self):
         os.unlink(self.device.path(SPRINGBOARD))

@@ -324,16 +324,37 @@ class PreviewTest(unittest.TestCase):
 
     def test_failures(self):
         cases = [
-            ("no such folder", [os.path.join(self.work, "missing"), "--shot", "s.png"], b"no such theme folder"),
+            ("no such folder", [os.path.join(self.work, "missing"), "--shot", "s.png"],
+             [b"missing: no theme folder there: No such file or directory"]),
             ("a shot in a missing folder",
-             [make_theme(self.work), "--shot", os.path.join(self.work, "no", "s.png")], b"SpringBoard"),
+             [make_theme(self.work), "--shot", os.path.join(self.work, "no", "s.png")],
+             [b"no/s.png: cannot write: No such file or directory"]),
+            ("a picture larger than any picture", [self.sparse_picture(), "--shot", "s.png"],
+             [b"bannerbg@2x.png: is larger than 64 MiB"]),
         ]
         for case, args, message in cases:
             with self.subTest(case):
                 run = run_sim("theme", "preview", *args, cwd=self.work, env=self.env)
                 self.assertEqual(run.returncode, 1)
-                self.assertIn(message, run.stderr)
+                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+                for word in message:
+                    self.assertIn(word, run.stderr)
                 self.assertEqual(os.listdir(self.tmp), [])
+
+    def sparse_picture(self):
+        parent = os.path.join(self.work, "sparse")
+        os.mkdir(parent)
+        folder = make_theme(parent)
+        with open(os.path.join(folder, b"bannerbg@2x.png"), "r+b") as f:
+            f.truncate(5 << 30)
+        return folder
+
+    def test_an_empty_title_is_a_title(self):
+        shot = os.path.join(self.work, "shot.png")
+        run = run_sim("theme", "preview", make_theme(self.work), "--title", "", "--message", "",
+                      "--shot", shot, cwd=self.work, env=self.env)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(os.path.exists(shot))
 
 
 def deb_field(deb, field):

@@ -4,6 +4,7 @@
 #include "UIKit/UILabel.h"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace {
 
@@ -51,6 +52,44 @@ TEST(UIEventScriptParser, MalformedLines) {
     EXPECT_FALSE(UIEventScript::parseLine(c.line, 1, &command, &error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// A line too long to hold, or a stream that fails, is an error, never a quiet end of the
+// script that drops what follows.
+TEST(UIEventScriptReader, OverlongLinesAndFailedStreamsAreErrors) {
+  const std::string longest(UIEventScript::kMaximumLineBytes, 'x');
+  struct Case {
+    std::string text;
+    bool loads;
+    std::string error;
+  } cases[] = {
+      {"dump\n# " + longest.substr(2) + "\ndump\n", true, ""},
+      {"dump\n#" + longest + "\ndump\n", false, "events:2: a line longer than 64 KiB"},
+      {"dump\n" + std::string(3 * UIEventScript::kMaximumLineBytes, '\0'), false,
+       "events:2: a line longer than 64 KiB"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    UIEventScript script;
+    std::string error;
+    EXPECT_EQ(script.load(in, &error), c.loads) << error;
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+  }
+  std::istringstream failed("dump\n");
+  failed.setstate(std::ios::badbit);
+  UIEventScript script;
+  std::string error;
+  EXPECT_FALSE(script.load(failed, &error));
+  EXPECT_EQ(error, "events:1: the script could not be read further");
+}
+
+TEST(UIEventScriptReader, FilesThatAreNoScript) {
+  UIEventScript script;
+  std::string error;
+  EXPECT_FALSE(script.loadFile(VANTREL_SOURCE_DIR, &error));
+  EXPECT_NE(error.find("is a folder, not an event script"), std::string::npos) << error;
+  EXPECT_FALSE(script.loadFile("/nonexistent/x.events", &error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
 class UIEventScriptTest : public UIKitTest {

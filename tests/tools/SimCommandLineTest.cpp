@@ -52,9 +52,62 @@ TEST(SimCommandLine, DashesAsArguments) {
   EXPECT_EQ(parse({"launch", "--events", "--window"}).events, "--window");
 }
 
-TEST(SimCommandLine, HelpWins) {
-  EXPECT_EQ(parse({"push", "--help"}).command, "help");
-  EXPECT_EQ(parse({"-h"}).command, "help");
+TEST(SimCommandLine, HelpOfEachCommand) {
+  // --help and -h ask for the help of the command they follow; "help" names the topic.
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+      {{"--help"}, {}},
+      {{"-h"}, {}},
+      {{"help"}, {}},
+      {{"push", "--help"}, {"push"}},
+      {{"push", "T", "-h"}, {"push"}},
+      {{"help", "push"}, {"push"}},
+      {{"theme", "--help"}, {"theme"}},
+      {{"theme", "package", "-h"}, {"theme package"}},
+      {{"help", "theme", "package"}, {"theme", "package"}},
+      {{"help", "events"}, {"events"}},
+  };
+  for (const auto& [args, topic] : cases) {
+    SimCommandLine line;
+    std::string error;
+    ASSERT_TRUE(line.parse(args, &error)) << error;
+    EXPECT_EQ(line.command(), "help");
+    EXPECT_EQ(line.arguments(), topic) << args.front();
+  }
+  for (const std::vector<std::string>& topic :
+       std::vector<std::vector<std::string>>{{}, {"push"}, {"theme"}, {"theme", "package"}}) {
+    std::optional<std::string> text = SimCommandLine::help(topic);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->starts_with("usage: vantrel-sim")) << *text;
+  }
+  EXPECT_NE(SimCommandLine::help({"push"})->find("--shot FILE"), std::string::npos);
+  EXPECT_EQ(SimCommandLine::help({"push"})->find("--events"), std::string::npos);
+  EXPECT_FALSE(SimCommandLine::help({"reboot"}));
+}
+
+TEST(SimCommandLine, Version) {
+  SimCommandLine line;
+  std::string error;
+  ASSERT_TRUE(line.parse({"--version"}, &error)) << error;
+  EXPECT_EQ(line.command(), "version");
+  EXPECT_TRUE(std::string(SimCommandLine::versionText()).starts_with("vantrel-sim "));
+}
+
+TEST(SimCommandLine, CommandNamesAfterTheCommandAreArguments) {
+  EXPECT_EQ(parse({"push", "install", "erase"}).arguments,
+            (std::vector<std::string>{"install", "erase"}));
+  EXPECT_EQ(parse({"addmedia", "push", "theme"}).arguments,
+            (std::vector<std::string>{"push", "theme"}));
+}
+
+TEST(SimCommandLine, EmptyTextIsAValue) {
+  EXPECT_EQ(parse({"push", "", ""}).arguments, (std::vector<std::string>{"", ""}));
+  SimCommandLine line;
+  std::string error;
+  ASSERT_TRUE(
+      line.parse({"theme", "preview", "D", "--title", "", "--message", "", "--shot", "s"}, &error))
+      << error;
+  EXPECT_EQ(line.title(), "");
+  EXPECT_EQ(line.message(), "");
 }
 
 TEST(SimCommandLine, UsageErrors) {
@@ -66,12 +119,15 @@ TEST(SimCommandLine, UsageErrors) {
       {{"push", "T"}, "wrong number of arguments"},
       {{"erase", "--force"}, "unknown option --force"},
       {{"erase", "-f"}, "unknown option -f"},
-      {{"install", "--window=yes"}, "unknown option --window=yes"},
+      {{"install", "--window=yes"}, "--window is not an option of install"},
       {{"install", "--events", "x"}, "--events is not an option of install"},
       {{"addmedia", "a.png", "--window"}, "--window is not an option of addmedia"},
       {{"launch", "--events"}, "--events needs a value"},
       {{"launch", "--events="}, "--events needs a value"},
       {{"launch", "--window", "--window"}, "--window given twice"},
+      {{"push", "T", "M", "--shot", ""}, "--shot needs a value"},
+      {{"push", "T\nM"}, "wrong number of arguments"},
+      {{"re\nboot"}, "unknown command \"re\\nboot\""},
       {{"push", "T", "M", "--shot", "a", "--shot", "b"}, "--shot given twice"},
   };
   for (const auto& [args, message] : cases) {
