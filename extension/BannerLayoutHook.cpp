@@ -10,25 +10,10 @@
 #include "shared/ThemeStore.h"
 #include "substrate/substrate.h"
 
-#include <cstring>
-#include <memory>
-
 namespace {
 
 // SpringBoard's own layoutSubviews, saved when the hook is installed.
 void (*gPreviousLayoutSubviews)(id self, SEL _cmd) = nullptr;
-
-// The object in the banner's instance variable of that name, or nothing when its class has no
-// such object variable.
-template <class T> std::shared_ptr<T> instanceVariable(id self, const char* name) {
-  Ivar ivar = class_getInstanceVariable(object_getClass(self), name);
-  const char* type = ivar_getTypeEncoding(ivar);
-  if (ivar == nullptr || type == nullptr || type[0] != '@') {
-    return nullptr;
-  }
-  return *reinterpret_cast<std::shared_ptr<T>*>(reinterpret_cast<char*>(self) +
-                                                ivar_getOffset(ivar));
-}
 
 // The constant strings the hook names (the settings path, keys, "YES"), made once as the
 // device's @"..." literals are: one given as text would be made into a string on every use.
@@ -90,9 +75,9 @@ void applyTheme(id self) {
   auto backgroundColor =
       UIColor::colorWithRedGreenBlueAlpha(backgroundR, backgroundG, backgroundB, 1.0);
 
-  auto titleLabel = instanceVariable<UILabel>(self, "_titleLabel");
-  auto messageLabel = instanceVariable<UILabel>(self, "_messageLabel");
-  auto backgroundImageView = instanceVariable<UIImageView>(self, "_backgroundImageView");
+  auto titleLabel = objectInstanceVariable<UILabel>(self, "_titleLabel");
+  auto messageLabel = objectInstanceVariable<UILabel>(self, "_messageLabel");
+  auto backgroundImageView = objectInstanceVariable<UIImageView>(self, "_backgroundImageView");
 
   if (backgroundImageView) {
     backgroundImageView->setBackgroundColor(backgroundColor);
@@ -100,7 +85,7 @@ void applyTheme(id self) {
     backgroundImageView->setFrame(
         CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, 500.0));
 
-    std::shared_ptr<UIImage> picture;
+    Ref<UIImage> picture;
     if (nameIsValid) {
       Ref<NSString> picturePath = NSString::stringWithFormat(
           system ? ThemeStore::kSystemThemePictureFormat : ThemeStore::kUserThemePictureFormat,

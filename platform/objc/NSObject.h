@@ -37,6 +37,18 @@ public:
   static const NSObject& nil();
 };
 
+// The object in obj's instance variable of that name, or nothing when its class has no such
+// object variable. Here an object variable holds a std::shared_ptr.
+template <class T> std::shared_ptr<T> objectInstanceVariable(id obj, const char* name) {
+  Ivar ivar = class_getInstanceVariable(object_getClass(obj), name);
+  const char* type = ivar == nullptr ? nullptr : ivar_getTypeEncoding(ivar);
+  if (type == nullptr || type[0] != '@') {
+    return nullptr;
+  }
+  return *reinterpret_cast<std::shared_ptr<T>*>(reinterpret_cast<char*>(obj) +
+                                                ivar_getOffset(ivar));
+}
+
 // Declares the runtime class of a host class; its source file registers it with
 // OBJC_CLASS_IMPLEMENTATION.
 #define OBJC_CLASS_INTERFACE(Name)                                                                 \

@@ -1,0 +1,14 @@
+#include "NSFileManager.h"
+
+#include "NSString.h"
+
+Ref<NSFileManager> NSFileManager::defaultManager() {
+  static auto cls = reinterpret_cast<Class>(objc_getClass("NSFileManager"));
+  static SEL selector = sel_registerName("defaultManager");
+  return Ref<NSFileManager>::retained(objc::send<id>(cls, selector));
+}
+
+BOOL NSFileManager::fileExistsAtPath(const Ref<NSString>& path) const {
+  static SEL selector = sel_registerName("fileExistsAtPath:");
+  return objc::send<BOOL>(object_, selector, path.get());
+}

@@ -1,0 +1,46 @@
+// The device's NSString.
+#pragma once
+
+#include "objc/NSObject.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+class NSString : public NSObject {
+public:
+  using NSObject::NSObject;
+
+  // Nothing when text is not UTF-8.
+  static Ref<NSString> stringWithUTF8String(std::string_view text);
+
+  // "%@" takes an object (nil gives "(null)"); the C conversions take numbers and C strings.
+  template <class... A>
+  static Ref<NSString> stringWithFormat(const Ref<NSString>& format, const A&... args) {
+    static SEL selector = sel_registerName("stringWithFormat:");
+    // The format's own arguments are variadic: on arm64 they go on the stack, so the cast names
+    // the variadic part as such.
+    using Function = id (*)(Class, SEL, id, ...);
+    return Ref<NSString>::retained(reinterpret_cast<Function>(&objc_msgSend)(
+        NSString::class_(), selector, format.get(), formatArgument(args)...));
+  }
+
+  // The UTF-8 bytes, a NUL among them kept (nil gives "").
+  std::string string() const;
+  BOOL isEqualToString(const Ref<NSString>& other) const;
+
+  static Class class_();
+
+private:
+  template <class A> static auto formatArgument(const A& a) {
+    if constexpr (std::is_arithmetic_v<A>) {
+      return a;
+    } else if constexpr (std::is_convertible_v<const A&, const char*>) {
+      return static_cast<const char*>(a);
+    } else if constexpr (std::is_null_pointer_v<A>) {
+      return static_cast<id>(nullptr);
+    } else {
+      return a.get();
+    }
+  }
+};
