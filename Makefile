@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test demo bench fuzz sanitize clean format
+.PHONY: all deps build test demo device bench fuzz sanitize clean format
 
 all: build
 
@@ -19,6 +19,11 @@ test: build
 
 demo: build
 	@BUILD=$(BUILD) scripts/demo
+
+# Vantrel.dylib for the device (armv7 and arm64, signed) and its package, in out/device/.
+device: build
+	@test -f $(BUILD)/device/Vantrel.dylib || { echo "device: no device toolchain (scripts/install-deps)"; exit 1; }
+	@echo "Package: $$(scripts/device-package $(BUILD)/device $(BUILD)/stage out/device)"
 
 # Release build into build-bench; each measure beside its floor.
 bench: deps
