@@ -37,13 +37,16 @@ float component(const Ref<NSDictionary>& theme, const Ref<NSString>& key) {
 void applyTheme(id self) {
   static const Constants keys;
   // Defaults are written where there is no settings file, then the file is read. Reading first
-  // and asking whether the file exists only when it read as nothing comes to the same (a file
-  // that is there is never rewritten) without the question on every pass that finds one.
+  // and looking for the file only when it read as nothing comes to the same (a file that is
+  // there is never rewritten) without the look on every pass that finds one. Where there was
+  // none, the defaults apply to this banner whether or not they could be written.
   Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(keys.settingsPath);
-  if (settings == nullptr &&
-      !NSFileManager::defaultManager()->fileExistsAtPath(keys.settingsPath)) {
-    ThemeStore::defaultSettings()->writeToFileAtomically(keys.settingsPath, true);
-    settings = NSDictionary::dictionaryWithContentsOfFile(keys.settingsPath);
+  if (settings == nullptr) {
+    ThemeStore::DefaultSettings found = ThemeStore::writeDefaultSettingsIfMissing();
+    if (found == ThemeStore::DefaultSettings::written ||
+        found == ThemeStore::DefaultSettings::notWritten) {
+      settings = ThemeStore::defaultSettings();
+    }
   }
 
   Ref<NSString> themeName =
