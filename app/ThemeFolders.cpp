@@ -128,7 +128,7 @@ void ThemeFolders::endRename() {
   NSFileManager::defaultManager()->removeItemAtPathError(kRenameFolder, nullptr);
 }
 
-void ThemeFolders::removeLeftovers() {
+void ThemeFolders::removeLeftovers(const Ref<NSArray>& userThemeNames) {
   NSFileManager* fileManager = NSFileManager::defaultManager();
   // Only where the move happened and the settings still name the old name: then the current
   // theme has only changed its name.
@@ -141,9 +141,7 @@ void ThemeFolders::removeLeftovers() {
       fileManager->fileExistsAtPath(themeFolder(to))) {
     CurrentTheme::write(to, ThemeStore::kNo);
   }
-  Ref<NSArray> names =
-      fileManager->contentsOfDirectoryAtPathError(ThemeStore::kUserThemeDirectory, nullptr);
-  for (const Ref<NSObject>& name : *names) {
+  for (const Ref<NSObject>& name : *userThemeNames) {
     if (isWork(name)) {
       fileManager->removeItemAtPathError(themeFolder(ref_cast<NSString>(name)), nullptr);
     }

@@ -279,18 +279,23 @@ PropertyListResult Reader::integer(std::size_t pos, unsigned low) {
   if (low > 4 || !fits(pos, 1, std::size_t{1} << low)) {
     return malformed();
   }
-  std::uint64_t v;
+  // Eight bytes are signed; fewer are unsigned and so fit a signed value.
+  std::uint64_t v = bigEndian(low == 4 ? pos + 8 : pos, std::size_t{1} << std::min(low, 3u));
+  bool isUnsigned = false;
   if (low == 4) {
-    // 128 bits: only values that 64 bits hold (signed or unsigned) are accepted.
+    // Sixteen bytes are signed too, and hold what eight cannot: 2^63 to 2^64 - 1 (kept as
+    // unsigned); a value that 64 bits do not hold at all is refused.
     std::uint64_t high = bigEndian(pos, 8);
-    v = bigEndian(pos + 8, 8);
-    if (high != 0 && high != UINT64_MAX) {
+    bool top = (v >> 63) != 0;
+    if (high != 0 && !(high == UINT64_MAX && top)) {
       return malformed();
     }
-  } else {
-    v = bigEndian(pos, std::size_t{1} << low);
+    isUnsigned = high == 0 && top;
   }
-  return leaf(0, [&] { return NSNumber::numberWithLongLong(static_cast<long long>(v)); });
+  return leaf(0, [&] {
+    return isUnsigned ? NSNumber::numberWithUnsignedLongLong(v)
+                      : NSNumber::numberWithLongLong(static_cast<long long>(v));
+  });
 }
 
 PropertyListResult Reader::real(std::size_t pos, unsigned low) {
@@ -324,17 +329,7 @@ PropertyListResult Reader::string(std::size_t pos, unsigned marker) {
     }
     return leaf(text.size(), [&] { return NSString::stringWithUTF8String(text); });
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    auto unit = static_cast<char32_t>(bigEndian(pos + 2 * i, 2));
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
-      auto next = static_cast<char32_t>(bigEndian(pos + 2 * (i + 1), 2));
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
-        ++i;
-      }
-    }
-    PropertyListText::appendUTF8(&text, unit); // a lone surrogate becomes U+FFFD
-  }
+  text = PropertyListText::utf8FromUTF16(bytes_.substr(pos, 2 * n), true);
   return leaf(text.size(), [&] { return NSString::stringWithUTF8String(text); });
 }
 

@@ -95,7 +95,7 @@ std::optional<double> shortDecimal(std::string_view text) {
 
 } // namespace
 
-std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
+std::optional<PropertyListText::Integer> PropertyListText::parseInteger(std::string_view text) {
   text = trimmed(text);
   bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -118,9 +118,9 @@ std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
     if (magnitude > 1ull << 63) {
       return std::nullopt;
     }
-    return static_cast<long long>(0 - magnitude);
+    return Integer{static_cast<long long>(0 - magnitude), false};
   }
-  return static_cast<long long>(magnitude);
+  return Integer{static_cast<long long>(magnitude), magnitude >= 1ull << 63};
 }
 
 std::optional<double> PropertyListText::parseReal(std::string_view text) {
@@ -195,6 +195,32 @@ bool PropertyListText::isWellFormedUTF8(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+bool PropertyListText::isUTF16(std::string_view bytes) {
+  return bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE");
+}
+
+std::string PropertyListText::utf8FromUTF16(std::string_view units, bool bigEndian) {
+  auto unitAt = [&](std::size_t i) {
+    auto first = static_cast<unsigned char>(units[i]);
+    auto second = static_cast<unsigned char>(units[i + 1]);
+    return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+  };
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+    char32_t unit = unitAt(i);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < units.size()) {
+      char32_t next = unitAt(i + 2);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+        i += 2;
+      }
+    }
+    appendUTF8(&out, unit);
+  }
+  return out;
 }
 
 void PropertyListText::appendUTF8(std::string* out, char32_t c) {
