@@ -64,8 +64,14 @@ int VantrelSim::run() const {
 
 std::filesystem::path VantrelSim::stage() {
   std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return self.parent_path().parent_path() / "stage";
+  std::filesystem::path prefix =
+      std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+  // In the build tree, build/stage; installed, the device image under the prefix.
+  std::filesystem::path built = prefix / "stage";
+  std::filesystem::path installed = prefix / VANTREL_DEVICE_IMAGE;
+  return std::filesystem::is_directory(built, ec) || !std::filesystem::is_directory(installed, ec)
+             ? built
+             : installed;
 }
 
 bool VantrelSim::install(std::string* error) const {

@@ -15,7 +15,8 @@ public:
   // Runs the command; the process's exit status. Errors go to standard error as one line.
   int run() const;
 
-  // The staged package and system: <folder of this program>/../stage.
+  // The staged package and system: <folder of this program>/../stage in the build tree, or
+  // the device image that cmake --install put beside the installed program.
   static std::filesystem::path stage();
 
 private:
