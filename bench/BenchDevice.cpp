@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,8 +44,17 @@ std::string userThemeInfo() {
       std::make_shared<NSDictionary>(std::move(entries)));
 }
 
+std::string themeName(int i, ThemeNames names) {
+  if (names == ThemeNames::Short) {
+    return fmt::format("Theme {:06}", i);
+  }
+  static const char* const seasons[] = {"Autumn", "Spring", "Summer", "Winter", "Misty"};
+  static const char* const places[] = {"Beach", "Lake", "Meadow", "Harbour", "Glacier", "Dunes"};
+  return fmt::format("{} {} {:06}", seasons[i % 5], places[i / 5 % 6], i);
+}
+
 // Plain writes: a hundred thousand flushed files would take minutes to make.
-void writeThemes(const std::string& hostDir, int count) {
+void writeThemes(const std::string& hostDir, int count, ThemeNames names) {
   fs::create_directories(hostDir);
   const std::string info = userThemeInfo();
   int dir = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -52,7 +62,7 @@ void writeThemes(const std::string& hostDir, int count) {
     fail("cannot open " + hostDir);
   }
   for (int i = 0; i < count; ++i) {
-    std::string name = fmt::format("Theme {:06}", i);
+    std::string name = themeName(i, names);
     if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST) {
       fail("cannot make " + name);
     }
@@ -112,31 +122,36 @@ std::string hostPath(const std::string& devicePath) {
   return host() + devicePath;
 }
 
-void useUserThemes(int count) {
-  static int current = -1;
-  if (count == current) {
+void useUserThemes(int count, ThemeNames names) {
+  // The set in place, by its name: its count, and "-long" for long names.
+  static std::optional<std::string> current;
+  std::optional<std::string> set;
+  if (count >= 0) {
+    set = fmt::format("{}{}", count, names == ThemeNames::Long ? "-long" : "");
+  }
+  if (set == current) {
     return;
   }
   const std::string live = hostPath(kUserDir);
-  auto aside = [&](int n) { return fmt::format("{}.{}", live, n); };
+  auto aside = [&](const std::string& name) { return fmt::format("{}.{}", live, name); };
   // Marks a set whose making finished.
-  auto made = [&](int n) { return fmt::format("{}.{}.made", live, n); };
+  auto made = [&](const std::string& name) { return fmt::format("{}.{}.made", live, name); };
   static const bool putAsideAtExit = std::atexit(putAside) == 0;
   (void)putAsideAtExit;
-  if (current >= 0) {
-    fs::rename(live, aside(current));
+  if (current) {
+    fs::rename(live, aside(*current));
   }
-  current = -1;
-  if (count < 0) {
+  current.reset();
+  if (!set) {
     return;
   }
-  if (!fs::exists(made(count))) {
-    fs::remove_all(aside(count));
-    writeThemes(aside(count), count);
-    std::ofstream(made(count)) << count << "\n";
+  if (!fs::exists(made(*set))) {
+    fs::remove_all(aside(*set));
+    writeThemes(aside(*set), count, names);
+    std::ofstream(made(*set)) << count << "\n";
   }
-  fs::rename(aside(count), live);
-  current = count;
+  fs::rename(aside(*set), live);
+  current = set;
 }
 
 } // namespace bench_device

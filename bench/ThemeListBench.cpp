@@ -19,10 +19,12 @@ struct ListController : RootViewController {
 };
 
 // A controller whose theme index was built over `count` user themes (kept for the process).
-ListController& controllerWith(int count) {
-  static std::map<int, std::shared_ptr<ListController>> controllers;
-  bench_device::useUserThemes(count);
-  auto& controller = controllers[count];
+ListController& controllerWith(int count,
+                               bench_device::ThemeNames names = bench_device::ThemeNames::Short) {
+  static std::map<std::pair<int, bench_device::ThemeNames>, std::shared_ptr<ListController>>
+      controllers;
+  bench_device::useUserThemes(count, names);
+  auto& controller = controllers[{count, names}];
   if (controller == nullptr) {
     controller = std::make_shared<ListController>();
     controller->view();
@@ -56,9 +58,11 @@ std::size_t countEntries(const std::string& hostDir) {
 }
 
 // Rebuilding the theme index over 100,000 user themes against listing both folders with
-// readdir.
+// readdir; names of 12 bytes, or of 18 to 24 (range(0), range(1)).
 void BM_ReloadThemeIndex(benchmark::State& state) {
-  ListController& controller = controllerWith(100000);
+  const auto names =
+      state.range(0) == 0 ? bench_device::ThemeNames::Short : bench_device::ThemeNames::Long;
+  ListController& controller = controllerWith(100000, names);
   const std::string user = bench_device::hostPath(ThemeStore::kUserThemeDirectory);
   const std::string system = bench_device::hostPath(ThemeStore::kSystemThemeDirectory);
   std::size_t entries = 0;
@@ -68,6 +72,6 @@ void BM_ReloadThemeIndex(benchmark::State& state) {
     state.SkipWithError("the index does not hold every user theme");
   }
 }
-BENCHMARK(BM_ReloadThemeIndex)->MinTime(4);
+BENCHMARK(BM_ReloadThemeIndex)->ArgName("long_names")->Arg(0)->Arg(1)->MinTime(4);
 
 } // namespace

@@ -6,11 +6,10 @@
 #include "NSError.h"
 #include "NSString.h"
 #include "ObjectArena.h"
+#include "SortedNames.h"
 #include "fault/FileCalls.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -71,109 +70,16 @@ bool readNames(int folder, std::vector<std::string>* names) {
   return forEachName(folder, [&](std::string_view name) { names->emplace_back(name); });
 }
 
-// A name of up to sixteen bytes as a key: its bytes big-endian, zero-padded (a name holds no
-// NUL), so that keys order as the names do byte-wise (std::string's order).
-struct NameKey {
-  std::uint64_t high, low;
-  bool operator<(const NameKey& other) const {
-    return high != other.high ? high < other.high : low < other.low;
-  }
-};
-constexpr std::size_t kKeyBytes = 16;
-
-std::uint64_t bigEndian(const unsigned char* bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) {
-    value = value << 8 | bytes[i];
-  }
-  return value;
-}
-
-// Of a longer name, its first sixteen bytes.
-NameKey keyOf(std::string_view name) {
-  unsigned char head[kKeyBytes] = {};
-  std::memcpy(head, name.data(), std::min(name.size(), kKeyBytes));
-  return {bigEndian(head), bigEndian(head + 8)};
-}
-
-std::string_view nameOf(const NameKey& key, char (&out)[kKeyBytes]) {
-  for (int i = 0; i < 8; ++i) {
-    out[i] = static_cast<char>(key.high >> (56 - 8 * i));
-    out[8 + i] = static_cast<char>(key.low >> (56 - 8 * i));
-  }
-  // The padding is the zero bytes at the end.
-  std::size_t length =
-      key.low != 0 ? kKeyBytes - std::countr_zero(key.low) / 8 : 8 - std::countr_zero(key.high) / 8;
-  return {out, length};
-}
-
-unsigned keyByte(const NameKey& key, std::size_t index) {
-  std::uint64_t half = index < 8 ? key.high : key.low;
-  return static_cast<unsigned>(half >> (56 - 8 * (index % 8))) & 0xffu;
-}
-
-// Least significant byte first, one stable counting pass for each byte in which the keys
-// differ: a folder of a hundred thousand names costs a few passes over the keys, not the
-// twenty mispredicted comparisons per name of a comparison sort.
-void radixSort(std::vector<NameKey>* keys) {
-  NameKey someHave{0, 0}, allHave{~0ull, ~0ull};
-  for (const NameKey& key : *keys) {
-    someHave = {someHave.high | key.high, someHave.low | key.low};
-    allHave = {allHave.high & key.high, allHave.low & key.low};
-  }
-  std::vector<NameKey> sorted(keys->size());
-  for (std::size_t index = kKeyBytes; index-- > 0;) {
-    if (keyByte(someHave, index) == keyByte(allHave, index)) {
-      continue; // every key has the same byte here
-    }
-    std::array<std::uint32_t, 256> histogram{};
-    for (const NameKey& key : *keys) {
-      ++histogram[keyByte(key, index)];
-    }
-    std::uint32_t start = 0;
-    for (std::uint32_t& bucket : histogram) {
-      start += std::exchange(bucket, start);
-    }
-    for (const NameKey& key : *keys) {
-      sorted[histogram[keyByte(key, index)]++] = key;
-    }
-    keys->swap(sorted);
-  }
-}
-
 // Calls reserve(count) once, then take(name) for a folder's names in byte-wise order
-// (std::string's); false with errno. Names of up to sixteen bytes, nearly all of them, are
-// sorted as keys; longer ones with std::sort, and the two merged.
+// (std::string's); false with errno.
 template <class Reserve, class Take>
 bool forEachSortedName(int folder, Reserve reserve, Take take) {
-  std::vector<NameKey> shortNames;
-  std::vector<std::string> longNames;
-  bool listed = forEachName(folder, [&](std::string_view name) {
-    if (name.size() <= kKeyBytes) {
-      shortNames.push_back(keyOf(name));
-    } else {
-      longNames.emplace_back(name);
-    }
-  });
-  if (!listed) {
+  SortedNames names;
+  if (!forEachName(folder, [&](std::string_view name) { names.add(name); })) {
     return false;
   }
-  reserve(shortNames.size() + longNames.size());
-  radixSort(&shortNames);
-  std::sort(longNames.begin(), longNames.end());
-  // A long name goes first when its first sixteen bytes are less than the short name; when
-  // they are equal, the short name is its beginning and goes first.
-  char text[kKeyBytes];
-  auto longName = longNames.begin();
-  for (const NameKey& key : shortNames) {
-    for (; longName != longNames.end() && keyOf(*longName) < key; ++longName) {
-      take(std::string_view(*longName));
-    }
-    take(nameOf(key, text));
-  }
-  for (; longName != longNames.end(); ++longName) {
-    take(std::string_view(*longName));
-  }
+  reserve(names.size());
+  names.forEach(take);
   return true;
 }
 
