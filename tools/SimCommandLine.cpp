@@ -1,6 +1,7 @@
 #include "SimCommandLine.h"
 
 #include "DisplayText.h"
+#include "EventScriptHelp.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -427,6 +428,9 @@ std::optional<std::string> SimCommandLine::help(const std::vector<std::string>& 
                   "Exit status: 0 done, 1 failed (one line on standard error), 2 usage error.\n";
   }
   std::string name = joined(topic);
+  if (name == "events") {
+    return EventScriptHelp::text();
+  }
   Parser parser;
   for (const Parser::Command& command : parser.commands) {
     if (command.spec->name == name) {

@@ -158,6 +158,9 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName,
     UISimulatorScreen screen(programName(argc, argv), streamed ? STDIN_FILENO : -1, status);
     int windowStatus = windowModule.run(screen);
     status = std::max(windowStatus, screen.status());
+  } else if (streamed && ::isatty(STDIN_FILENO)) {
+    // A person typing: a bad line is reported and the session goes on.
+    status = UIEventScript::runTyped(std::cin, std::cout, std::cerr);
   } else if (streamed) {
     status = UIEventScript::runStreaming(std::cin, std::cout, std::cerr);
   }

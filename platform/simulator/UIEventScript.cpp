@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 namespace {
@@ -302,6 +303,34 @@ int UIEventScript::runStreaming(std::istream& in, std::ostream& out, std::ostrea
     err << located(line, reason) << std::endl;
     status = 1;
   }
+  endStreaming(out);
+  return status;
+}
+
+int UIEventScript::runTyped(std::istream& in, std::ostream& out, std::ostream& err) {
+  if (std::shared_ptr<UIWindow> window = UIWindow::keyWindow()) {
+    window->layoutIfNeeded();
+  }
+  std::string text, reason;
+  int status = 0;
+  for (int line = 1;; ++line) {
+    err << kPrompt << std::flush;
+    if (readLine(in, &text, &reason)) {
+      runLine(text, line, out, err); // reports its own failure; the next line is read
+      continue;
+    }
+    if (reason.empty()) {
+      break;
+    }
+    err << located(line, reason) << std::endl;
+    if (in.bad()) {
+      status = 1;
+      break;
+    }
+    in.clear(); // an overlong line: the rest of it is dropped
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  err << '\n'; // the shell's prompt starts on a line of its own
   endStreaming(out);
   return status;
 }

@@ -39,6 +39,11 @@ public:
   int run(std::ostream& out, std::ostream& err) const;
   // Reads, checks and runs one line at a time as lines arrive (standard input).
   static int runStreaming(std::istream& in, std::ostream& out, std::ostream& err);
+  // Lines typed at a terminal: a prompt on `err` before each, and a bad line or a command
+  // that could not act is reported and the next line read, with the app as it was. Ends at
+  // the end of input (Ctrl-D) with 0, or 1 when the terminal could not be read.
+  static int runTyped(std::istream& in, std::ostream& out, std::ostream& err);
+  static constexpr const char* kPrompt = "events> ";
   // One step of a streamed script: parses, checks and runs the line; false with
   // "events:LINE: what" written to err when it could not.
   static bool runLine(const std::string& text, int line, std::ostream& out, std::ostream& err);

@@ -115,6 +115,9 @@ UISimulatorScreen::UISimulatorScreen(std::string title, int scriptFd, int status
   if (std::shared_ptr<UIWindow> window = UIWindow::keyWindow()) {
     window->layoutIfNeeded();
   }
+  if (_scriptFd >= 0 && ::isatty(_scriptFd)) {
+    std::cerr << UIEventScript::kPrompt << std::flush;
+  }
 }
 
 UISimulatorScreen::~UISimulatorScreen() {
@@ -272,7 +275,12 @@ void UISimulatorScreen::readScript() {
 }
 
 void UISimulatorScreen::runScriptLine(const std::string& text) {
-  if (_scriptFd >= 0 && !UIEventScript::runLine(text, ++_scriptLine, std::cout, std::cerr)) {
+  bool typed = _scriptFd >= 0 && ::isatty(_scriptFd);
+  if (typed) {
+    // Typed at a terminal: a bad line is reported (by runLine) and the next one is read.
+    UIEventScript::runLine(text, ++_scriptLine, std::cout, std::cerr);
+    std::cerr << UIEventScript::kPrompt << std::flush;
+  } else if (_scriptFd >= 0 && !UIEventScript::runLine(text, ++_scriptLine, std::cout, std::cerr)) {
     // Nothing after a failed command runs; the window stays for a look at what went wrong.
     _status = 1;
     endScript();

@@ -1,6 +1,7 @@
 """vantrel-sim itself: installing, erasing, the photo library, its command line and errors."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -415,6 +416,25 @@ class RunTest(DeviceTestCase, ErrorAssertions):
                 run = self.device.sim(command, "--events", "-", input=long_line)
                 self.assertFailsWithOneLine(run, "events:2:", "longer than 64 KiB")
                 self.assertEqual(len(run.dumps), 1, "nothing after the long line runs")
+
+    def test_the_examples_of_the_event_script_page_run(self):
+        # docs/events.md is what users copy from: its example scripts run as written.
+        with open(os.path.join(SOURCE, "docs", "events.md")) as f:
+            page = f.read()
+        examples = page[page.index("### Examples"):page.index("## The dump")]
+        scripts = [block for block in re.findall(r"\n\n((?:    .*\n)+)", examples)]
+        self.assertEqual(len(scripts), 3)
+        self.device.check(self.device.sim("addmedia", os.path.join(SOURCE, "examples", "photos", "Coast.png")))
+        work = tempfile.mkdtemp(prefix="vantrel-examples-")
+        self.addCleanup(shutil.rmtree, work)
+        for script, command in zip(scripts, ["launch", "launch", "springboard"]):
+            text = "".join(line[4:] + "\n" for line in script.splitlines())
+            with self.subTest(script=text):
+                run = subprocess.run([SIM, "--device", self.device.root, command, "--events", "-"],
+                                     input=text, capture_output=True, text=True, cwd=work, timeout=120)
+                self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(sorted(os.listdir(work)), ["banner.png", "dawn.png"])
+        self.assertIn("vantrel-sim help events", sim("help", "events").stdout)
 
     def test_missing_program_after_install(self):
         os.unlink(self.device.path(SPRINGBOARD))

@@ -1,5 +1,6 @@
 #include "SimCommandLine.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,13 @@ TEST(SimCommandLine, HelpOfEachCommand) {
   EXPECT_NE(SimCommandLine::help({"push"})->find("--shot FILE"), std::string::npos);
   EXPECT_EQ(SimCommandLine::help({"push"})->find("--events"), std::string::npos);
   EXPECT_FALSE(SimCommandLine::help({"reboot"}));
+  // The event-script page lists every command a script may use.
+  std::string events = SimCommandLine::help({"events"}).value_or("");
+  for (const char* command :
+       {"tap", "touch-down", "touch-up", "accessory", "slide", "type", "scroll", "swipe", "delete",
+        "pick", "cancel", "banner", "layout", "dump", "shot"}) {
+    EXPECT_NE(events.find(fmt::format("| `{}", command)), std::string::npos) << command;
+  }
 }
 
 TEST(SimCommandLine, Version) {
