@@ -42,6 +42,7 @@ UIActionSheet::UIActionSheet(std::string title, UIActionSheetDelegate* delegate,
     _titleLabel->setBackgroundColor(UIColor::clearColor());
     _titleLabel->setTextAlignment(UILabel::TextAlignment::Center);
     _titleLabel->setFontSize(15);
+    _titleLabel->setNumberOfLines(0);
     addSubview(_titleLabel);
   }
   _buttons = UIDialogButtons::addTo(*this, _buttonTitles);

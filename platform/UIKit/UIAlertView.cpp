@@ -81,6 +81,7 @@ UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDele
   _titleLabel->setBold(true);
   _messageLabel->setText(_message);
   _messageLabel->setFontSize(kMessageFontSize);
+  _messageLabel->setNumberOfLines(0); // the lines its frame is given
   addSubview(_titleLabel);
   addSubview(_messageLabel);
   _buttons = UIDialogButtons::addTo(*this, _buttonTitles);

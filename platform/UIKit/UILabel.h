@@ -1,4 +1,4 @@
-// A line of text with a colour and a font size.
+// Text with a colour and a font size, on one line unless told otherwise.
 #pragma once
 
 #include "UIKit/UIView.h"
@@ -24,6 +24,13 @@ public:
   void setBold(bool bold) { _bold = bold; }
   TextAlignment textAlignment() const { return _textAlignment; }
   void setTextAlignment(TextAlignment alignment) { _textAlignment = alignment; }
+  // The most lines the text takes (0: as many as the label's height holds); 1 by default. Text
+  // left over, a line break's included, is cut at the tail with an ellipsis.
+  int numberOfLines() const { return _numberOfLines; }
+  void setNumberOfLines(int lines) { _numberOfLines = lines < 0 ? 0 : lines; }
+  // Whether one-line text too wide for the label first shrinks to fit; off by default.
+  bool adjustsFontSizeToFitWidth() const { return _adjustsFontSizeToFitWidth; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts) { _adjustsFontSizeToFitWidth = adjusts; }
 
 private:
   std::string _text;
@@ -31,4 +38,6 @@ private:
   CGFloat _fontSize = 17;
   bool _bold = false;
   TextAlignment _textAlignment = TextAlignment::Left;
+  int _numberOfLines = 1;
+  bool _adjustsFontSizeToFitWidth = false;
 };

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 namespace {
-constexpr double kLineHeight = 1.25; // of the font size
 constexpr double kSmallestFactor = 0.75;
 } // namespace
 
@@ -42,21 +41,20 @@ TextPainter::Style LabelPainter::styleOf(const UILabel& label) {
   return style;
 }
 
-void LabelPainter::drawFitting(Canvas& canvas, const std::string& text, CGRect rect,
-                               TextPainter::Style style) {
-  CGFloat oneLine = TextPainter::measure(canvas, text, style).width;
-  if (oneLine > rect.size.width) {
-    if (rect.size.height >= 2 * style.size * kLineHeight) {
-      style.wraps = true;
-    } else {
+void LabelPainter::drawText(Canvas& canvas, const UILabel& label, CGRect rect) {
+  TextPainter::Style style = styleOf(label);
+  style.lines = label.numberOfLines();
+  if (style.lines == 1 && label.adjustsFontSizeToFitWidth()) {
+    CGFloat oneLine = TextPainter::measure(canvas, label.text(), style).width;
+    if (oneLine > rect.size.width) {
       style.size *= std::max(kSmallestFactor, rect.size.width / oneLine);
     }
   }
-  TextPainter::draw(canvas, text, rect, style);
+  TextPainter::draw(canvas, label.text(), rect, style);
 }
 
 void LabelPainter::paintBackground(Canvas& canvas, const UIView& view) const {
   fillBackgroundColor(canvas, view);
   const auto& label = static_cast<const UILabel&>(view);
-  drawFitting(canvas, label.text(), localBounds(view), styleOf(label));
+  drawText(canvas, label, localBounds(view));
 }

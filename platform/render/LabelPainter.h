@@ -13,8 +13,8 @@ public:
 
   // The label's text style where it stands in the tree.
   static TextPainter::Style styleOf(const UILabel& label);
-  // Draws text in rect: on more lines when rect has room for them, else on one line at a
-  // smaller size when that makes it fit (down to three quarters), else cut short.
-  static void drawFitting(Canvas& canvas, const std::string& text, CGRect rect,
-                          TextPainter::Style style);
+  // The label's text in rect, as its lines allow: one-line text too wide for rect shrinks
+  // (down to three quarters) only when the label adjusts its font size; what does not fit is
+  // cut at the tail with "…".
+  static void drawText(Canvas& canvas, const UILabel& label, CGRect rect);
 };

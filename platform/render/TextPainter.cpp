@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -69,19 +70,41 @@ Layout makeLayout(Canvas& canvas, const std::string& text, const TextPainter::St
 
 } // namespace
 
+std::string TextPainter::firstLine(const std::string& text, bool* more) {
+  std::size_t end = text.find_first_of("\n\r");
+  for (const char* separator : {"\u2028", "\u2029"}) {
+    end = std::min(end, text.find(separator));
+  }
+  if (more != nullptr) {
+    *more = end != std::string::npos;
+  }
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
 void TextPainter::draw(Canvas& canvas, const std::string& text, CGRect rect, const Style& style) {
   if (text.empty() || rect.size.width <= 0 || rect.size.height <= 0 || style.color.a <= 0) {
     return;
   }
-  Layout layout = makeLayout(canvas, text, style);
+  bool more = false;
+  Layout layout = makeLayout(canvas, style.lines == 1 ? firstLine(text, &more) : text, style);
   PangoLayout* l = layout.get();
+  if (more) {
+    std::string shown = std::string(pango_layout_get_text(l)) + "\u2026";
+    pango_layout_set_text(l, shown.data(), static_cast<int>(shown.size()));
+  }
   pango_layout_set_width(l, static_cast<int>(rect.size.width * PANGO_SCALE));
   pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
-  if (style.wraps) {
-    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_height(l, static_cast<int>(rect.size.height * PANGO_SCALE));
-  } else {
+  if (style.lines == 1) {
     pango_layout_set_height(l, -1); // one line
+  } else {
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    double height = rect.size.height;
+    if (style.lines > 1) {
+      PangoRectangle line;
+      pango_layout_line_get_extents(pango_layout_get_line_readonly(l, 0), nullptr, &line);
+      height = std::min(height, style.lines * static_cast<double>(line.height) / PANGO_SCALE);
+    }
+    pango_layout_set_height(l, static_cast<int>(height * PANGO_SCALE));
   }
   switch (style.alignment) {
   case Alignment::Left:
@@ -113,7 +136,7 @@ void TextPainter::draw(Canvas& canvas, const std::string& text, CGRect rect, con
 }
 
 CGSize TextPainter::measure(Canvas& canvas, const std::string& text, const Style& style) {
-  Layout layout = makeLayout(canvas, text, style);
+  Layout layout = makeLayout(canvas, firstLine(text, nullptr), style);
   int width = 0, height = 0;
   pango_layout_get_size(layout.get(), &width, &height);
   return {static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};

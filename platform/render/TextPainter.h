@@ -22,13 +22,17 @@ public:
     bool bold = false;
     RGBA color;
     Alignment alignment = Alignment::Left;
-    // More lines than one when the rectangle has room for them, broken at words.
-    bool wraps = false;
+    // The most lines, broken at words (0: as many as the rectangle holds). Text left over, a
+    // line break's included, ends in "…".
+    int lines = 1;
     std::optional<Shadow> shadow;
   };
 
-  // Draws text centred vertically in rect, cut short with "…" when it does not fit.
+  // Draws text centred vertically in rect, cut short at the tail with "…" when it does not fit
+  // in its lines.
   static void draw(Canvas& canvas, const std::string& text, CGRect rect, const Style& style);
-  // The size text takes on one line.
+  // The size the text's first line takes, unbroken.
   static CGSize measure(Canvas& canvas, const std::string& text, const Style& style);
+  // The text up to its first line break (LF, CR, U+2028, U+2029), and whether more followed.
+  static std::string firstLine(const std::string& text, bool* more);
 };

@@ -195,6 +195,75 @@ TEST(RenderBanner, WithoutPictureShowsTheBackgroundColour) {
   EXPECT_GT(countNear(picture, windowFrameOf(*s.banner->titleLabel()), 255, 255, 255), 40);
 }
 
+// A line break in a title or message does not spill: each label keeps to its own line, so no
+// pixel of the title's colour is outside the title's frame, nor of the message's outside its.
+TEST(RenderBanner, EachLabelShowsOneLine) {
+  BannerScreen s("Messages\nfrom home", "Lunch at noon?\nOr later\nat six",
+                 UIColor::colorWithRedGreenBlueAlpha(1, 1, 0, 1),
+                 UIColor::colorWithRedGreenBlueAlpha(0, 1, 1, 1), UIColor::blackColor(), nullptr);
+  ImageBitmap picture = ScreenRenderer::render(*s.window);
+  CGRect banner = windowFrameOf(*s.banner);
+  CGRect title = windowFrameOf(*s.banner->titleLabel());
+  CGRect message = windowFrameOf(*s.banner->messageLabel());
+  auto outside = [&](CGRect label, int r, int g, int b) {
+    CGFloat top = label.origin.y, bottom = label.origin.y + label.size.height;
+    return countNear(picture, CGRectMake(0, banner.origin.y, 320, top - banner.origin.y), r, g, b) +
+           countNear(picture, CGRectMake(0, bottom, 320, banner.size.height - bottom), r, g, b);
+  };
+  EXPECT_GT(countNear(picture, title, 255, 255, 0), 40);
+  EXPECT_EQ(outside(title, 255, 255, 0), 0);
+  EXPECT_GT(countNear(picture, message, 0, 255, 255), 40);
+  EXPECT_EQ(outside(message, 0, 255, 255), 0);
+}
+
+// The rule of the platform's labels: one line unless told otherwise, the rest cut at the tail
+// with "…", and a font that shrinks to fit only where the label asks for it.
+TEST(RenderLabel, OneLineCutAtTheTailNotShrunk) {
+  auto render = [](const std::string& text, const std::function<void(UILabel&)>& configure) {
+    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 120, 40));
+    label->setText(text);
+    configure(*label);
+    return ScreenRenderer::render(*label);
+  };
+  auto plain = [](UILabel&) {};
+  auto same = [](const ImageBitmap& a, const ImageBitmap& b, int width) {
+    for (std::uint32_t y = 0; y < a.height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        Pixel p = pixelAt(a, x, static_cast<int>(y)), q = pixelAt(b, x, static_cast<int>(y));
+        if (p.r != q.r || p.g != q.g || p.b != q.b) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  const ImageBitmap cut = render("Hello\u2026", plain);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<void(UILabel&)> configure;
+    bool showsHelloCut; // the whole picture is that of "Hello…"
+  };
+  const Case breaks[] = {
+      {"line feed", "Hello\nWorld", plain, true},
+      {"carriage return and line feed", "Hello\r\nWorld", plain, true},
+      {"line separator", "Hello\u2028World", plain, true},
+      {"paragraph separator", "Hello\u2029World", plain, true},
+      {"as many lines as fit", "Hello\nWorld", [](UILabel& l) { l.setNumberOfLines(0); }, false},
+  };
+  for (const Case& c : breaks) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(same(render(c.text, c.configure), cut, 240), c.showsHelloCut);
+  }
+  // Too wide for the label: the start is drawn at full size (as "Mess" alone), unless the
+  // label adjusts its font size.
+  const std::string wide = "Messages from everyone you know";
+  const ImageBitmap start = render("Mess", plain);
+  EXPECT_TRUE(same(render(wide, plain), start, 60));
+  EXPECT_FALSE(
+      same(render(wide, [](UILabel& l) { l.setAdjustsFontSizeToFitWidth(true); }), start, 60));
+}
+
 // Address-space caps and AddressSanitizer's shadow memory do not mix.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSpaceCapWorks = false;
