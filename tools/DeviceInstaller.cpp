@@ -1,9 +1,13 @@
 #include "DeviceInstaller.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -25,9 +29,38 @@ constexpr const char* kStandardFolders[] = {
     "/var/mobile/Media/DCIM/100APPLE",
 };
 
+// Far more than any list an install writes (a line per staged path).
+constexpr std::size_t kMaximumManifestSize = 8u << 20;
+
+// Where an erase builds the new, empty user data and then leaves the old one to be removed.
+constexpr std::string_view kErasing = "/var/.mobile.erasing";
+
 bool isUserData(std::string_view devicePath) {
   return devicePath == kUserData ||
          (devicePath.starts_with(kUserData) && devicePath[kUserData.size()] == '/');
+}
+
+// A listed path in the one spelling an install writes ("/a/b"): empty components and "." are
+// dropped, so "//var/mobile" and "/var/./mobile" are seen as the user's data. Nothing for a
+// relative path, or one with "..", which no install writes.
+std::optional<std::string> normalPath(std::string_view line) {
+  if (!line.starts_with('/')) {
+    return std::nullopt;
+  }
+  std::string out;
+  while (!line.empty()) {
+    std::size_t slash = line.find('/');
+    std::string_view part = line.substr(0, slash);
+    line.remove_prefix(slash == std::string_view::npos ? line.size() : slash + 1);
+    if (part == "..") {
+      return std::nullopt;
+    }
+    if (!part.empty() && part != ".") {
+      out += '/';
+      out += part;
+    }
+  }
+  return out.empty() ? std::nullopt : std::optional<std::string>(std::move(out));
 }
 
 std::string_view parentOf(std::string_view devicePath) {
@@ -53,13 +86,39 @@ bool DeviceInstaller::makeStandardFolders(const DeviceTree& device, std::string*
 }
 
 bool DeviceInstaller::erase(const DeviceTree& device, std::string* error) {
-  if (!device.remove(kUserData, error)) {
+  const std::string erasing(kErasing);
+  // What an erase that failed earlier left behind.
+  if (!device.remove(erasing, error)) {
     return false;
   }
+  // A file system mounted in the user's data would be moved along or walked into.
+  if (!device.isOneFileSystem(kUserData, error)) {
+    *error += ": nothing erased; unmount it first";
+    return false;
+  }
+  // The new, empty user data is made beside the old and swapped in in one step, so the user's
+  // data is the old or the new whatever fails; only then is the old removed.
   for (const char* folder : kStandardFolders) {
-    if (isUserData(folder) && !device.makeFolders(folder, error)) {
+    if (isUserData(folder) &&
+        !device.makeFolders(
+            erasing + std::string(std::string_view(folder).substr(kUserData.size())), error)) {
+      std::string ignored;
+      device.remove(erasing, &ignored);
+      *error += ": nothing erased";
       return false;
     }
+  }
+  if (!device.exchange(erasing, kUserData, error)) {
+    std::string ignored;
+    device.remove(erasing, &ignored);
+    *error += ": nothing erased";
+    return false;
+  }
+  if (!device.remove(erasing, error)) {
+    *error = fmt::format("the user's data is erased, but its old files in {} are not all removed "
+                         "({}): run erase again",
+                         device.hostPathOf(erasing), *error);
+    return false;
   }
   return true;
 }
@@ -104,28 +163,49 @@ bool DeviceInstaller::scanStage(std::vector<StagedItem>* items, std::string* err
   return true;
 }
 
-void DeviceInstaller::removeStale(const std::vector<StagedItem>& items) const {
+bool DeviceInstaller::readManifest(std::vector<std::string>* paths, std::string* error) const {
   std::string manifest;
-  if (!_device.readFile(kManifestPath, &manifest)) {
-    return; // a first install
+  if (!_device.readFile(kManifestPath, kMaximumManifestSize, &manifest)) {
+    if (errno == ENOENT) {
+      return true; // a first install
+    }
+    *error = errno == EFBIG
+                 ? fmt::format("{} is larger than {} MiB: not a list an install wrote; nothing "
+                               "installed",
+                               _device.hostPathOf(kManifestPath), kMaximumManifestSize >> 20)
+                 : fmt::format("cannot read {}: {}; nothing installed",
+                               _device.hostPathOf(kManifestPath), std::strerror(errno));
+    return false;
   }
-  std::set<std::string, std::less<>> staged;
-  for (const StagedItem& item : items) {
-    staged.insert(item.devicePath);
-  }
-  std::vector<std::string> stale;
   std::istringstream lines(manifest);
   for (std::string line; std::getline(lines, line);) {
-    // A list that names the user's data or a relative path was not written by an install.
-    if (line.starts_with('/') && !isUserData(line) && !staged.contains(line)) {
-      stale.push_back(line);
+    // A path that names the user's data, however spelt, was not written by an install.
+    std::optional<std::string> path = normalPath(line);
+    if (path && !isUserData(*path)) {
+      paths->push_back(std::move(*path));
     }
   }
+  return true;
+}
+
+bool DeviceInstaller::writeManifest(const std::vector<std::string>& paths,
+                                    std::string* error) const {
+  std::string manifest;
+  for (const std::string& path : paths) {
+    manifest += path + "\n";
+  }
+  return _device.writeFile(kManifestPath, manifest, 0644, error);
+}
+
+bool DeviceInstaller::removeStale(std::vector<std::string> stale, std::string* error) const {
   // What a folder holds goes before the folder; a folder that holds anything else stays.
   std::sort(stale.rbegin(), stale.rend());
   for (const std::string& path : stale) {
-    _device.removeEntry(path);
+    if (!_device.removeEntry(path, error)) {
+      return false;
+    }
   }
+  return true;
 }
 
 bool DeviceInstaller::copyItem(const StagedItem& item, std::string* error) const {
@@ -151,18 +231,36 @@ bool DeviceInstaller::copyItem(const StagedItem& item, std::string* error) const
 
 bool DeviceInstaller::install(std::string* summary, std::string* error) const {
   std::vector<StagedItem> items;
-  if (!scanStage(&items, error) || !makeStandardFolders(_device, error)) {
+  std::vector<std::string> old;
+  if (!scanStage(&items, error) || !readManifest(&old, error) ||
+      !makeStandardFolders(_device, error)) {
     return false;
   }
-  removeStale(items);
-  std::string manifest;
+  std::sort(old.begin(), old.end());
+  old.erase(std::unique(old.begin(), old.end()), old.end());
+  std::set<std::string> staged, listed(old.begin(), old.end());
+  for (const StagedItem& item : items) {
+    staged.insert(item.devicePath);
+    listed.insert(item.devicePath);
+  }
+  std::vector<std::string> stale;
+  std::set_difference(old.begin(), old.end(), staged.begin(), staged.end(),
+                      std::back_inserter(stale));
+  // First the list of all that this install and the one before may have put there: an install
+  // that fails halfway leaves every file the old one or the new one, and the next install
+  // still knows what to replace or remove.
+  if (!writeManifest({listed.begin(), listed.end()}, error)) {
+    return false;
+  }
   for (const StagedItem& item : items) {
     if (!copyItem(item, error)) {
+      *error += ": the install is incomplete; run install again";
       return false;
     }
-    manifest += item.devicePath + "\n";
   }
-  if (!_device.writeFile(kManifestPath, manifest, 0644, error)) {
+  if (!removeStale(std::move(stale), error) ||
+      !writeManifest({staged.begin(), staged.end()}, error)) {
+    *error += ": the install is incomplete; run install again";
     return false;
   }
   *summary = describe(items);

@@ -15,11 +15,12 @@ public:
 
   // Copies the staged tree into the device, replacing what the previous install put there
   // (files it installed that the stage no longer has are removed). Returns a summary of what
-  // was installed, for the user.
+  // was installed, for the user. One that fails leaves each file the old or the new one, and
+  // the next install completes it.
   bool install(std::string* summary, std::string* error) const;
 
-  // Removes everything in /var/mobile (links removed, not followed), then recreates the
-  // device's standard folders there.
+  // Replaces /var/mobile with the device's standard folders in one step, then removes the old
+  // tree (links removed, not followed). Refused while another file system is mounted in it.
   static bool erase(const DeviceTree& device, std::string* error);
 
   // Creates the folders every device has.
@@ -34,7 +35,10 @@ private:
     std::filesystem::file_type type;
   };
   bool scanStage(std::vector<StagedItem>* items, std::string* error) const;
-  void removeStale(const std::vector<StagedItem>& items) const;
+  // The paths the last install listed, normalised, without any in the user's data.
+  bool readManifest(std::vector<std::string>* paths, std::string* error) const;
+  bool writeManifest(const std::vector<std::string>& paths, std::string* error) const;
+  bool removeStale(std::vector<std::string> stale, std::string* error) const;
   bool copyItem(const StagedItem& item, std::string* error) const;
   std::string describe(const std::vector<StagedItem>& items) const;
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -190,12 +191,15 @@ bool DeviceTree::writeFile(std::string_view devicePath, std::string_view content
     }
     done += static_cast<std::size_t>(n);
   }
-  if (filecall::fchmod(out.fd, mode) != 0 || filecall::close(out.release()) != 0 ||
+  if (filecall::fchmod(out.fd, mode) != 0 || filecall::fsync(out.fd) != 0 ||
+      filecall::close(out.release()) != 0 ||
       filecall::renameat(parent.fd, temp.c_str(), parent.fd, name.c_str()) != 0) {
     *error = failure("cannot write", devicePath, errno);
     filecall::unlinkat(parent.fd, temp.c_str(), 0);
     return false;
   }
+  // The rename lasts a crash once the folder is flushed; a failed flush does not undo it.
+  filecall::fsync(parent.fd);
   return true;
 }
 
@@ -216,48 +220,161 @@ bool DeviceTree::makeLink(std::string_view devicePath, const std::string& target
   return true;
 }
 
-bool DeviceTree::removeAt(int parent, const std::string& name, const std::string& devicePath,
-                          std::string* error) const {
+namespace {
+
+// A folder being walked: its name in the folder above, its identity (to check that ".." leads
+// back to the folder above) and the names it held, taken before anything is removed.
+struct Level {
+  std::string name;
+  dev_t device;
+  ino_t inode;
+  std::vector<std::string> names;
+  std::size_t next = 0;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The names a folder holds; false with errno when it cannot be listed.
+bool listNames(int folder, std::vector<std::string>* names) {
+  int fd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (dir == nullptr) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    dirent* entry = filecall::readdir(dir);
+    if (entry == nullptr) {
+      break;
+    }
+    std::string child = entry->d_name;
+    if (child != "." && child != "..") {
+      names->push_back(std::move(child));
+    }
+  }
+  int err = errno;
+  ::closedir(dir);
+  errno = err;
+  return err == 0;
+}
+
+} // namespace
+
+bool DeviceTree::walkTree(int parent, const std::string& name, const std::string& devicePath,
+                          bool remove, std::string* error) const {
   struct stat st {};
-  if (filecall::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  struct stat top {};
+  if (filecall::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      filecall::fstat(parent, &top) != 0) {
     if (errno == ENOENT) {
       return true;
     }
     *error = failure("cannot remove", devicePath, errno);
     return false;
   }
-  if (S_ISDIR(st.st_mode)) {
-    int fd =
-        filecall::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (dir == nullptr) {
+  if (!S_ISDIR(st.st_mode)) {
+    if (remove && filecall::unlinkat(parent, name.c_str(), 0) != 0 && errno != ENOENT) {
       *error = failure("cannot remove", devicePath, errno);
-      if (fd >= 0) {
-        ::close(fd);
-      }
       return false;
     }
-    // Names first, then removal: a folder's listing is not stable while it changes.
-    std::vector<std::string> names;
-    while (dirent* entry = filecall::readdir(dir)) {
-      std::string child = entry->d_name;
-      if (child != "." && child != "..") {
-        names.push_back(std::move(child));
-      }
-    }
-    bool ok = true;
-    for (const std::string& child : names) {
-      ok = ok && removeAt(::dirfd(dir), child, devicePath + "/" + child, error);
-    }
-    ::closedir(dir);
-    if (!ok) {
-      return false;
-    }
+    return true;
   }
-  if (filecall::unlinkat(parent, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
-      errno != ENOENT) {
-    *error = failure("cannot remove", devicePath, errno);
+  // Depth first with a list of levels instead of recursion, so no depth of folders can
+  // exhaust the stack, and with one folder open at a time, so none exhausts the descriptors:
+  // the way back up is "..", checked to be the folder that was left.
+  std::vector<Level> levels;
+  auto pathOf = [&](const std::string& child) {
+    std::string path = devicePath;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      path += "/" + levels[i].name;
+    }
+    return child.empty() ? path : path + "/" + child;
+  };
+  Fd folder(-1);
+  // Opens the folder `child` of `from`, known by `expected`, as the next level.
+  auto enter = [&](int from, const std::string& child, const struct stat& expected) {
+    // Made only for an error: building it each time would cost the depth at each level.
+    auto where = [&] { return pathOf(levels.empty() ? "" : child); };
+    if (expected.st_dev != top.st_dev) {
+      *error = fmt::format("{} is another file system (a mount point): not entered",
+                           hostPathOf(where()));
+      return false;
+    }
+    Fd next(filecall::openat(from, child.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (next.fd < 0 || filecall::fstat(next.fd, &opened) != 0) {
+      *error = failure("cannot read", where(), errno);
+      return false;
+    }
+    if (!sameFile(opened, expected)) {
+      *error = fmt::format("{} changed while it was walked", hostPathOf(where()));
+      return false;
+    }
+    Level level{child, opened.st_dev, opened.st_ino, {}, 0};
+    if (!listNames(next.fd, &level.names)) {
+      *error = failure("cannot list", where(), errno);
+      return false;
+    }
+    levels.push_back(std::move(level));
+    ::close(folder.fd);
+    folder.fd = next.release();
+    return true;
+  };
+  if (!enter(parent, name, st)) {
     return false;
+  }
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next < level.names.size()) {
+      const std::string child = level.names[level.next++];
+      struct stat cst {};
+      if (filecall::fstatat(folder.fd, child.c_str(), &cst, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+          continue;
+        }
+        *error = failure("cannot read", pathOf(child), errno);
+        return false;
+      }
+      if (S_ISDIR(cst.st_mode)) {
+        if (!enter(folder.fd, child, cst)) {
+          return false;
+        }
+      } else if (remove && filecall::unlinkat(folder.fd, child.c_str(), 0) != 0 &&
+                 errno != ENOENT) {
+        *error = failure("cannot remove", pathOf(child), errno);
+        return false;
+      }
+      continue;
+    }
+    // Everything in it is gone: back up, and the folder goes too.
+    std::string done = std::move(level.name);
+    levels.pop_back();
+    auto where = [&] { return levels.empty() ? devicePath : pathOf(done); };
+    Fd up(-1);
+    if (!levels.empty()) {
+      up.fd = filecall::openat(folder.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      struct stat upSt {};
+      if (up.fd < 0 || filecall::fstat(up.fd, &upSt) != 0) {
+        *error = failure("cannot read", pathOf(""), errno);
+        return false;
+      }
+      if (upSt.st_dev != levels.back().device || upSt.st_ino != levels.back().inode) {
+        *error = fmt::format("{} was moved while it was walked", hostPathOf(pathOf("")));
+        return false;
+      }
+    }
+    int from = levels.empty() ? parent : up.fd;
+    if (remove && filecall::unlinkat(from, done.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+      *error = failure("cannot remove", where(), errno);
+      return false;
+    }
+    ::close(folder.fd);
+    folder.fd = up.release();
   }
   return true;
 }
@@ -273,19 +390,63 @@ bool DeviceTree::remove(std::string_view devicePath, std::string* error) const {
     return false;
   }
   Fd closer(parent);
-  return removeAt(parent, name, std::string(devicePath), error);
+  return walkTree(parent, name, std::string(devicePath), true, error);
 }
 
-bool DeviceTree::removeEntry(std::string_view devicePath) const {
-  std::string name, error;
-  Fd parent(openParent(devicePath, false, &name, &error));
-  if (parent.fd < 0) {
+bool DeviceTree::isOneFileSystem(std::string_view devicePath, std::string* error) const {
+  std::string name;
+  int parent = openParent(devicePath, false, &name, error);
+  if (parent < 0) {
+    if (errno == ENOENT) {
+      error->clear();
+      return true;
+    }
     return false;
   }
-  if (filecall::unlinkat(parent.fd, name.c_str(), 0) == 0) {
+  Fd closer(parent);
+  return walkTree(parent, name, std::string(devicePath), false, error);
+}
+
+bool DeviceTree::removeEntry(std::string_view devicePath, std::string* error) const {
+  std::string name;
+  Fd parent(openParent(devicePath, false, &name, error));
+  if (parent.fd < 0) {
+    if (errno == ENOENT) {
+      error->clear();
+      return true;
+    }
+    return false;
+  }
+  if (filecall::unlinkat(parent.fd, name.c_str(), 0) == 0 || errno == ENOENT) {
     return true;
   }
-  return errno == EISDIR && filecall::unlinkat(parent.fd, name.c_str(), AT_REMOVEDIR) == 0;
+  if (errno == EISDIR && (filecall::unlinkat(parent.fd, name.c_str(), AT_REMOVEDIR) == 0 ||
+                          errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT)) {
+    return true;
+  }
+  *error = failure("cannot remove", devicePath, errno);
+  return false;
+}
+
+bool DeviceTree::exchange(std::string_view from, std::string_view to, std::string* error) const {
+  std::string fromName, toName;
+  Fd fromParent(openParent(from, false, &fromName, error));
+  if (fromParent.fd < 0) {
+    return false;
+  }
+  Fd toParent(openParent(to, false, &toName, error));
+  if (toParent.fd < 0) {
+    return false;
+  }
+  if (filecall::renameat2(fromParent.fd, fromName.c_str(), toParent.fd, toName.c_str(),
+                          RENAME_EXCHANGE) != 0 &&
+      (errno != ENOENT || filecall::renameat2(fromParent.fd, fromName.c_str(), toParent.fd,
+                                              toName.c_str(), RENAME_NOREPLACE) != 0)) {
+    *error = failure("cannot move", from, errno);
+    return false;
+  }
+  filecall::fsync(toParent.fd);
+  return true;
 }
 
 int DeviceTree::openFile(std::string_view devicePath) const {
@@ -307,9 +468,15 @@ int DeviceTree::openFile(std::string_view devicePath) const {
   return fd.release();
 }
 
-bool DeviceTree::readFile(std::string_view devicePath, std::string* contents) const {
+bool DeviceTree::readFile(std::string_view devicePath, std::size_t maxSize,
+                          std::string* contents) const {
   Fd fd(openFile(devicePath));
-  if (fd.fd < 0) {
+  struct stat st {};
+  if (fd.fd < 0 || filecall::fstat(fd.fd, &st) != 0) {
+    return false;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    errno = EFBIG;
     return false;
   }
   contents->clear();
@@ -324,6 +491,10 @@ bool DeviceTree::readFile(std::string_view devicePath, std::string* contents) co
     }
     if (n == 0) {
       return true;
+    }
+    if (contents->size() + static_cast<std::size_t>(n) > maxSize) {
+      errno = EFBIG; // it grew since it was measured
+      return false;
     }
     contents->append(buffer, static_cast<std::size_t>(n));
   }

@@ -2,6 +2,7 @@
 
 import os
 import re
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -114,11 +115,31 @@ class InstallTest(DeviceTestCase, ErrorAssertions):
         self.assertEqual(self.device.read_bytes("/Applications/Other.app/Other"), b"other")
 
     def test_a_list_of_installed_files_never_removes_user_data(self):
-        self.device.write_settings("Mine", "NO")
-        with open(self.device.path("/var/lib/vantrel-sim/installed.list"), "a") as f:
-            f.write(f"{SETTINGS}\n/var/mobile\n")
-        self.device.check(self.device.sim("install"))
-        self.assertEqual(self.device.settings()["CurrentTheme"], "Mine")
+        photo = f"{PHOTOS}/IMG_0001.JPG"
+        relative = SETTINGS.lstrip("/")
+        # However the list spells the user's data, it is the user's data.
+        for spelling in [SETTINGS, "/var/mobile", "//" + relative, "/var//mobile/Library/Preferences/"
+                         + os.path.basename(SETTINGS), "/var/./mobile/Library/Preferences",
+                         "/var/mobile/./Media//DCIM/100APPLE/IMG_0001.JPG", "///var///mobile///"]:
+            with self.subTest(spelling):
+                self.device.write_settings("Mine", "NO")
+                self.device.write_bytes(photo, JPEG_BYTES)
+                with open(self.device.path("/var/lib/vantrel-sim/installed.list"), "a") as f:
+                    f.write(f"{spelling}\n")
+                self.device.check(self.device.sim("install"))
+                self.assertEqual(self.device.settings()["CurrentTheme"], "Mine")
+                self.assertEqual(self.device.read_bytes(photo), JPEG_BYTES)
+
+    def test_a_list_of_installed_files_too_large_to_be_one_is_refused(self):
+        manifest = self.device.path("/var/lib/vantrel-sim/installed.list")
+        with open(manifest, "r+b") as f:
+            f.truncate(4 << 30)  # sparse: 4 GiB that take no room
+        aqua = f"{SYSTEM_THEMES}/Aqua Shine/Info.plist"
+        self.device.write_bytes(aqua, b"damaged")
+        run = self.device.sim("install")
+        self.assertFailsWithOneLine(run, manifest, "larger than", "nothing installed")
+        self.assertEqual(self.device.read_bytes(aqua), b"damaged")
+        self.assertEqual(os.path.getsize(manifest), 4 << 30)
 
     def test_refuses_a_planted_link_in_the_system(self):
         outside = OutsideFolder(self)
@@ -201,6 +222,54 @@ class EraseTest(DeviceTestCase, ErrorAssertions):
         self.assertFalse(os.path.islink(mobile))
         self.assertTrue(os.path.isdir(self.device.path(PHOTOS)))
         self.assertTrue(outside.untouched())
+
+
+    def test_a_chain_of_folders_deeper_than_the_stack_is_erased(self):
+        # 25,000 folders one in another, erased under a 2 MiB stack; in memory where there is a
+        # file system there, as removing so many folders from a disk takes half a minute.
+        memory = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+        device = Device(dir=memory)
+        self.addCleanup(device.close)
+        fd = os.open(device.path("/var/mobile/Library"), os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            for _ in range(25000):
+                os.mkdir("d", dir_fd=fd)
+                next_fd = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+                os.close(fd)
+                fd = next_fd
+            with open(os.open("last", os.O_WRONLY | os.O_CREAT, dir_fd=fd), "w") as f:
+                f.write("deep")
+        finally:
+            os.close(fd)
+        completed = subprocess.run(
+            [SIM, "--device", device.root, "erase"], capture_output=True, text=True, timeout=120,
+            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, (2 << 20, 2 << 20)))
+        self.assertEqual(completed.returncode, 0, completed.stderr)
+        self.assertEqual(sorted(os.listdir(device.path("/var/mobile/Library"))),
+                         ["Caches", "Preferences"])
+
+    def test_never_enters_another_file_system_mounted_inside(self):
+        mount = self.device.path("/var/mobile/Media/Card")
+        os.makedirs(mount)
+        self.device.write_settings("Mine", "NO")
+        # A private mount namespace, so that the mount is seen by this erase alone.
+        script = ('mount -t tmpfs card "$1" || exit 0; echo mounted; echo kept > "$1/photo"; '
+                  '"$2" --device "$3" erase; status=$?; cat "$1/photo"; exit $status')
+        completed = subprocess.run(["unshare", "--mount", "--map-root-user", "--propagation", "private",
+                                    "sh", "-c", script, "sh", mount, SIM, self.device.root],
+                                   capture_output=True, text=True, timeout=120)
+        if "mounted" not in completed.stdout:
+            self.skipTest(f"no private mount here: {completed.stderr.strip()}")
+        # What is on the other file system is never touched.
+        self.assertIn("kept", completed.stdout)
+        self.assertEqual(completed.returncode, 1, completed.stderr)
+        self.assertEqual(len(completed.stderr.splitlines()), 1, completed.stderr)
+        self.assertIn("another file system", completed.stderr)
+        self.assertIn("Card", completed.stderr)
+        self.assertIn("nothing erased", completed.stderr)
+        # Nothing was erased: the user's data is as it was.
+        self.assertEqual(self.device.settings()["CurrentTheme"], "Mine")
+        self.assertTrue(os.path.isdir(mount))
 
 
 class AddMediaTest(DeviceTestCase, ErrorAssertions):

@@ -35,8 +35,8 @@ class Run:
 class Device:
     """A device root in a temporary folder, removed when the test ends."""
 
-    def __init__(self, install=True):
-        self._dir = tempfile.TemporaryDirectory(prefix="vantrel-device-")
+    def __init__(self, install=True, dir=None):
+        self._dir = tempfile.TemporaryDirectory(prefix="vantrel-device-", dir=dir)
         self.root = self._dir.name
         if install:
             self.check(self.sim("install"))
