@@ -35,6 +35,23 @@ DeviceProcess::DeviceProcess(const DeviceTree& device, const char* devicePath, c
     : _device(device), _devicePath(devicePath), _label(label) {}
 
 int DeviceProcess::openProgram(std::string* error) const {
+  // The programs find the platform's libraries from their own place ($ORIGIN), which the
+  // dynamic loader follows links from: a link there would load a library from outside the
+  // device, so each must be a file of the device, reached without a link.
+  for (const char* library : kPlatformLibraries) {
+    int fd = _device.openFile(library);
+    if (fd >= 0) {
+      ::close(fd);
+    } else if (errno != ENOENT) {
+      *error = errno == ELOOP || errno == ENOTDIR || errno == EINVAL
+                   ? fmt::format("{} is a symbolic link or not a file: the {} would load it from "
+                                 "outside the device; run vantrel-sim install",
+                                 _device.hostPathOf(library), _label)
+                   : fmt::format("cannot run {}: {}: {}", _label, _device.hostPathOf(library),
+                                 std::strerror(errno));
+      return -1;
+    }
+  }
   int fd = _device.openFile(_devicePath);
   if (fd < 0) {
     *error = errno == ENOENT ? fmt::format("no {} installed in {}: run vantrel-sim install", _label,

@@ -1,6 +1,7 @@
 // Runs a program installed in the device as its own process, with the device root given
 // (--device-root, absolute). The program is opened inside the device without following links
-// and run from that descriptor, so what runs is what the device holds.
+// and run from that descriptor, so what runs is what the device holds; the platform's libraries
+// it loads must be the device's own files too (no link there is followed).
 #pragma once
 
 #include "DeviceTree.h"
@@ -14,6 +15,9 @@ public:
   static constexpr const char* kAppPath = "/Applications/Vantrel.app/Vantrel";
   static constexpr const char* kSpringBoardPath =
       "/System/Library/CoreServices/SpringBoard.app/SpringBoard";
+  // What the programs load from the device's /usr/lib: the host platform, the window module.
+  static constexpr const char* kPlatformLibraries[] = {"/usr/lib/libvantrel-host.so",
+                                                       "/usr/lib/libvantrel-window.so"};
 
   // `label` names the program in errors ("app", "SpringBoard").
   DeviceProcess(const DeviceTree& device, const char* devicePath, const char* label);

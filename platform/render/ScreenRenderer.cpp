@@ -114,3 +114,15 @@ bool ScreenRenderer::writePNG(const UIView& root, const std::string& hostPath, s
   }
   return writeFileReplacing(hostPath, png->view(), error);
 }
+
+// The module's entry points (see simulator/UIRenderModule.h).
+extern "C" __attribute__((visibility("default"))) bool
+VantrelRender(const UIView* root, ImageBitmap* picture, std::string*) {
+  *picture = ScreenRenderer::render(*root);
+  return true;
+}
+
+extern "C" __attribute__((visibility("default"))) bool
+VantrelRenderWritePNG(const UIView* root, const std::string* hostPath, std::string* error) {
+  return ScreenRenderer::writePNG(*root, *hostPath, error);
+}

@@ -12,8 +12,8 @@
 #include "UIKit/internal/UIImagePickerView.h"
 #include "UIKit/internal/UITableViewCellDeleteConfirmationControl.h"
 #include "UIKit/internal/UITableViewCellEditControl.h"
-#include "render/ScreenRenderer.h"
 #include "simulator/UIImagePickerControllerTestApi.h"
+#include "simulator/UIRenderModule.h"
 #include "simulator/UIScrollViewTestApi.h"
 #include "simulator/UISliderTestApi.h"
 #include "simulator/UITableViewTestApi.h"
@@ -420,7 +420,7 @@ bool runDump(UIWindow& window, const Command&, std::ostream& out, std::string* e
 
 bool runShot(UIWindow& window, const Command& c, std::ostream&, std::string* error) {
   std::string reason;
-  if (!ScreenRenderer::writePNG(window, c.args[0], &reason)) {
+  if (!UIRenderModule::writePNG(window, c.args[0], &reason)) {
     return fail(error, "shot " + quoted(c.args[0]) + ": " + reason);
   }
   return true;

@@ -6,9 +6,9 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
-#include "render/ScreenRenderer.h"
 #include "simulator/UIAlertViewTestApi.h"
 #include "simulator/UIEventScript.h"
+#include "simulator/UIRenderModule.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +32,7 @@ std::vector<Control>& controls() {
   return *list;
 }
 
-constexpr int kScale = ScreenRenderer::kScale;
+constexpr int kScale = UIRenderModule::kScale;
 
 CGRect screenBounds() {
   return UIScreen::mainScreen()->bounds();
@@ -143,13 +143,21 @@ ImageBitmap UISimulatorScreen::picture() const {
   for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
     picture.rgba[i] = 255; // no window: a black screen
   }
+  // Without the drawing module the screen stays black, and says why once.
+  auto draw = [&](const UIView& root, std::uint32_t top) {
+    std::string error;
+    if (std::optional<ImageBitmap> drawn = UIRenderModule::render(root, &error)) {
+      copyRows(*drawn, &picture, top);
+    } else if (static bool told = false; !std::exchange(told, true)) {
+      std::cerr << error << '\n';
+    }
+  };
   if (std::shared_ptr<UIWindow> window = UIWindow::keyWindow()) {
     window->layoutIfNeeded();
-    copyRows(ScreenRenderer::render(*window), &picture, 0);
+    draw(*window, 0);
   }
   if (_strip) {
-    copyRows(ScreenRenderer::render(*_strip), &picture,
-             static_cast<std::uint32_t>(screenBounds().size.height) * kScale);
+    draw(*_strip, static_cast<std::uint32_t>(screenBounds().size.height) * kScale);
   }
   return picture;
 }

@@ -505,6 +505,29 @@ class RunTest(DeviceTestCase, ErrorAssertions):
         self.assertEqual(sorted(os.listdir(work)), ["banner.png", "dawn.png"])
         self.assertIn("vantrel-sim help events", sim("help", "events").stdout)
 
+    def test_a_platform_library_planted_as_a_link_is_refused(self):
+        # A working copy of the library outside the device: followed, it would load and run.
+        outside = OutsideFolder(self)
+        for library in ["/usr/lib/libvantrel-host.so", "/usr/lib/libvantrel-window.so"]:
+            with self.subTest(library):
+                copy = os.path.join(outside.path, os.path.basename(library))
+                shutil.copy(self.device.path(library), copy)
+                original = self.device.read_bytes(library)
+                os.unlink(self.device.path(library))
+                os.symlink(copy, self.device.path(library))
+                for run, label in [(self.device.launch("dump\n"), "app"),
+                                   (self.device.push("T", "M"), "SpringBoard")]:
+                    self.assertFailsWithOneLine(run, self.device.path(library), "symbolic link", label)
+                self.device.check(self.device.sim("install"))
+                self.assertFalse(os.path.islink(self.device.path(library)))
+                self.assertEqual(self.device.read_bytes(library), original)
+                self.device.check(self.device.launch("dump\n"))
+        # The folder itself a link: refused too.
+        lib = self.device.path("/usr/lib")
+        os.rename(lib, os.path.join(outside.path, "lib"))
+        os.symlink(os.path.join(outside.path, "lib"), lib)
+        self.assertFailsWithOneLine(self.device.launch("dump\n"), "symbolic link")
+
     def test_missing_program_after_install(self):
         os.unlink(self.device.path(SPRINGBOARD))
         self.assertFailsWithOneLine(self.device.push("T", "M"), "no SpringBoard installed")
