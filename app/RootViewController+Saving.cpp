@@ -1,8 +1,10 @@
 // Saving a theme from the editor panel and renaming a theme.
 #include "RootViewController.h"
 
+#include "CurrentTheme.h"
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSNumber.h"
+#include "ThemeFolders.h"
 #include "UIKit/UIImage.h"
 #include "shared/ThemeStore.h"
 
@@ -53,11 +55,16 @@ struct Notice {
 // True, with what to tell the user, when the name cannot name one theme folder, or, for a
 // name being given, one that the settings file can hold.
 bool refuseName(const Ref<NSString>& name, bool given, Notice* notice) {
-  if (given ? ThemeStore::isStorableThemeName(name) : ThemeStore::isValidThemeName(name)) {
+  if (given ? ThemeStore::isStorableThemeName(name) && !ThemeFolders::isWorkName(name->string())
+            : ThemeStore::isValidThemeName(name)) {
     return false;
   }
   if (name == nullptr) {
     *notice = {"Theme Not Found", "The theme is no longer in the list."};
+  } else if (ThemeFolders::isWorkName(name->string())) {
+    *notice = {"Invalid Name", fmt::format("Names beginning with “{}” are kept for the app's own "
+                                           "use.",
+                                           ThemeFolders::kWorkPrefix)};
   } else {
     *notice = {"Invalid Name", fmt::format("“{}” cannot be a theme name. A name cannot be “.” or "
                                            "“..” or contain “/” or control characters.",
@@ -86,49 +93,42 @@ bool moveThemeFolder(const Ref<NSString>& from, const Ref<NSString>& to, Notice*
   return true;
 }
 
-// Writes a theme's Info.plist, then its picture when there is one, into its folder, made when
-// missing. A new theme never replaces anything, and nothing of it stays when a write fails.
+// Writes a theme's Info.plist, then its picture when there is one: a new theme appears whole
+// or not at all and never replaces anything; an edited one keeps both old files on failure.
 bool writeThemeFolder(const Ref<NSString>& name, bool isNew, const Ref<NSDictionary>& info,
                       const Ref<NSData>& picture, Notice* notice) {
   if (refuseName(name, isNew, notice)) {
     return false;
   }
   NSFileManager* fileManager = NSFileManager::defaultManager();
-  Ref<NSString> folder = NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name);
-  bool createdFolder = false;
-  if (fileManager->fileExistsAtPath(folder)) {
-    if (isNew) {
-      *notice = {"Name Taken", fmt::format("A theme named “{}” already exists.", name->string())};
-      return false;
-    }
-  } else {
-    createdFolder = fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
-        folder, false, nullptr, nullptr);
-    if (!createdFolder) {
-      *notice = {"Could Not Save",
-                 fmt::format("The folder for “{}” could not be made.", name->string())};
-      return false;
-    }
-  }
-  bool wroteInfo = info->writeToFileAtomically(
-      NSString::stringWithFormat(ThemeStore::kUserThemeInfoFormat, name), true);
-  // A picture that cannot be written leaves the one in the folder, if any, as it was.
-  bool wrotePicture =
-      wroteInfo &&
-      (picture == nullptr ||
-       picture->writeToFileAtomically(
-           NSString::stringWithFormat(ThemeStore::kFolderPictureFormat, folder), true));
-  if (!wrotePicture) {
-    if (createdFolder) {
-      fileManager->removeItemAtPathError(folder, nullptr);
-    }
-    *notice = {"Could Not Save",
-               fmt::format(fmt::runtime(wroteInfo ? "The picture of “{}” could not be saved."
-                                                  : "The theme “{}” could not be saved."),
-                           name->string())};
+  bool exists = fileManager->fileExistsAtPath(
+      NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name));
+  if (exists && isNew) {
+    *notice = {"Name Taken", fmt::format("A theme named “{}” already exists.", name->string())};
     return false;
   }
-  return true;
+  // An edited theme whose folder has gone is made again, as a new one is.
+  ThemeFolders::Failure failure = exists ? ThemeFolders::rewrite(name, info, picture)
+                                         : ThemeFolders::create(name, info, picture);
+  const char* message = nullptr;
+  switch (failure) {
+  case ThemeFolders::Failure::none:
+    return true;
+  case ThemeFolders::Failure::folder:
+    message = "The folder for “{}” could not be made.";
+    break;
+  case ThemeFolders::Failure::info:
+    message = "The theme “{}” could not be saved.";
+    break;
+  case ThemeFolders::Failure::picture:
+    message = "The picture of “{}” could not be saved.";
+    break;
+  case ThemeFolders::Failure::move:
+    message = "The theme “{}” could not be put in place.";
+    break;
+  }
+  *notice = {"Could Not Save", fmt::format(fmt::runtime(message), name->string())};
+  return false;
 }
 
 } // namespace
@@ -172,20 +172,30 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, i
   if (tag == kRenamePromptTag) {
     isEditingTheme = false;
     promptReturn = typedName(alertView);
+    Ref<NSString> oldName = themeNameOf(mycell.lock());
+    bool wasCurrent = CurrentTheme::read().names(CurrentTheme::kUserSection, oldName);
     // A failed move changes nothing, so the settings keep naming the current theme.
-    if (!moveThemeFolder(themeNameOf(mycell.lock()), promptReturn, &notice)) {
+    if (!moveThemeFolder(oldName, promptReturn, &notice)) {
       showNotice(notice.title, notice.message);
       return;
     }
-    reloadThemeIndex();
     SystemQ = ThemeStore::kNo;
     bool madeCurrent =
         NSDictionary::dictionaryWithObjectsForKeys(
             NSArray::arrayWithObjects({promptReturn, SystemQ}),
             NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
             ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+    // The current theme keeps its name rather than leave the settings naming no theme.
+    bool undone =
+        !madeCurrent && wasCurrent &&
+        NSFileManager::defaultManager()->moveItemAtPathToPathError(
+            NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, promptReturn),
+            NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, oldName), nullptr);
+    reloadThemeIndex();
     reloadThemeList();
-    if (!madeCurrent) {
+    if (undone) {
+      showNotice("Could Not Rename", fmt::format("“{}” could not be renamed.", oldName->string()));
+    } else if (!madeCurrent) {
       showNotice("Not Made Current",
                  fmt::format("“{}” was renamed but could not be made the current theme.",
                              promptReturn->string()));

@@ -2,6 +2,9 @@
 // disk whenever it is laid out or asked about; the list keeps no copy of the themes.
 #include "RootViewController.h"
 
+#include "CurrentTheme.h"
+#include "ThemeFolders.h"
+
 #include "Foundation/NSFileManager.h"
 #include "shared/ThemeStore.h"
 
@@ -9,8 +12,8 @@
 
 namespace {
 
-constexpr int kSystemSection = 0;
-constexpr int kUserSection = 1;
+constexpr int kSystemSection = CurrentTheme::kSystemSection;
+constexpr int kUserSection = CurrentTheme::kUserSection;
 
 // A stored value as text, as "%@" gives it; nothing stays nothing, so a missing key matches
 // no name.
@@ -21,23 +24,6 @@ Ref<NSString> textOf(const Ref<NSObject>& value) {
 Ref<NSString> nameOfCell(const std::shared_ptr<UITableViewCell>& cell) {
   return cell != nullptr ? NSString::stringWithUTF8String(cell->textLabel()->text()) : nullptr;
 }
-
-// The theme the settings file names, and the section it lies in.
-struct CurrentTheme {
-  Ref<NSString> name;
-  int section = kUserSection;
-
-  static CurrentTheme read() {
-    Ref<NSDictionary> settings =
-        NSDictionary::dictionaryWithContentsOfFile(ThemeStore::kSettingsPath);
-    Ref<NSString> system = textOf(settings->objectForKey(ThemeStore::kSystemKey));
-    return {textOf(settings->objectForKey(ThemeStore::kCurrentThemeKey)),
-            system->isEqualToString(ThemeStore::kYes) ? kSystemSection : kUserSection};
-  }
-  bool names(int rowSection, const Ref<NSString>& rowName) const {
-    return rowSection == section && rowName->isEqualToString(name);
-  }
-};
 
 Ref<NSDictionary> userThemeInfo(const Ref<NSString>& name) {
   return NSDictionary::dictionaryWithContentsOfFile(
@@ -136,12 +122,13 @@ void RootViewController::tableViewCommitEditingStyleForRowAtIndexPath(
     return;
   }
   Ref<NSString> name = nameOfCell(tableView->cellForRowAtIndexPath(indexPath));
-  if (ThemeStore::isValidThemeName(name)) {
-    NSFileManager::defaultManager()->removeItemAtPathError(
-        NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name), nullptr);
-  }
+  // The theme goes whole or stays whole, and stays deletable.
+  bool deleted = ThemeStore::isValidThemeName(name) && ThemeFolders::remove(name);
   reloadThemeIndex();
   reloadThemeList();
+  if (name != nullptr && !deleted) {
+    showNotice("Could Not Delete", fmt::format("“{}” could not be deleted.", name->string()));
+  }
 }
 
 void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView,

@@ -2,6 +2,8 @@
 // the theme index, and the list's editing mode.
 #include "RootViewController.h"
 
+#include "ThemeFolders.h"
+
 #include "Foundation/NSError.h"
 #include "Foundation/NSFileManager.h"
 #include "UIKit/UIImage.h"
@@ -14,13 +16,25 @@ void RootViewController::loadView() {
   setView(std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame()));
 
   NSFileManager* fileManager = NSFileManager::defaultManager();
-  if (!fileManager->fileExistsAtPath(ThemeStore::kUserThemeDirectory)) {
-    fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
-        ThemeStore::kUserThemeDirectory, false, nullptr, nullptr);
+  if (!fileManager->fileExistsAtPath(ThemeStore::kUserThemeDirectory) &&
+      !fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+          ThemeStore::kUserThemeDirectory, false, nullptr, nullptr) &&
+      !fileManager->fileExistsAtPath(ThemeStore::kUserThemeDirectory)) {
+    startNotice = "The folder for your themes could not be made.";
   }
+  // What a save or a delete that was cut short left behind.
+  ThemeFolders::removeLeftovers();
   // Only existence counts: a settings file that is there is the user's, whatever it holds.
-  if (!fileManager->fileExistsAtPath(ThemeStore::kSettingsPath)) {
-    ThemeStore::defaultSettings()->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+  switch (ThemeStore::writeDefaultSettingsIfMissing()) {
+  case ThemeStore::DefaultSettings::notWritten:
+    startNotice = "The settings file could not be written.";
+    break;
+  case ThemeStore::DefaultSettings::unknown:
+    startNotice = "The settings file could not be looked for.";
+    break;
+  case ThemeStore::DefaultSettings::present:
+  case ThemeStore::DefaultSettings::written:
+    break;
   }
 
   reloadThemeIndex();
@@ -58,11 +72,19 @@ static Ref<NSArray> listDirectory(const char* path) {
 }
 
 void RootViewController::reloadThemeIndex() {
-  setDirectoryContents(listDirectory(ThemeStore::kUserThemeDirectory));
+  setDirectoryContents(
+      ThemeFolders::withoutWorkNames(listDirectory(ThemeStore::kUserThemeDirectory)));
   Ref<NSArray> systemThemes = listDirectory(ThemeStore::kSystemThemeDirectory);
   setCountries(NSDictionary::dictionaryWithObjectsForKeys(
       NSArray::arrayWithObjects({systemThemes, directoryContents}),
       NSArray::arrayWithObjects({ThemeStore::kSystemSectionTitle, ThemeStore::kUserSectionTitle})));
+}
+
+void RootViewController::showStartNotice() {
+  if (!startNotice.empty()) {
+    showNotice("Could Not Set Up", startNotice);
+    startNotice.clear();
+  }
 }
 
 void RootViewController::editToggle(id sender) {

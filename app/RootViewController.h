@@ -26,6 +26,8 @@ public:
   void loadView() override;
   void editToggle(id sender);
   void reloadThemeIndex();
+  // Tells the user what the first-run set-up could not do; sent once the window is key.
+  void showStartNotice();
 
   // Theme list.
   int numberOfSectionsInTableView(UITableView* tableView) override;
@@ -95,4 +97,7 @@ protected:
   Ref<NSString> SystemQ;
   Ref<NSArray> directoryContents;
   UINavigationControllerDelegate* delegate = nullptr;
+
+private:
+  std::string startNotice;
 };

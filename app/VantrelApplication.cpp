@@ -17,4 +17,5 @@ void VantrelApplication::applicationDidFinishLaunching(UIApplication* /*applicat
   _viewController = std::make_shared<RootViewController>();
   _window->addSubview(_viewController->view());
   _window->makeKeyAndVisible();
+  _viewController->showStartNotice();
 }

@@ -23,12 +23,16 @@ void applyTheme(id self) {
   // The texts named here are constant strings (made once), as @"..." are on the device.
   const Ref<NSString>& settingsPath = NSString::constant<ThemeStore::kSettingsPath>();
   // Defaults are written where there is no settings file, then the file is read. Reading first
-  // and asking whether the file exists only when it read as nothing comes to the same (a file
-  // that is there is never rewritten) without the question on every pass that finds one.
+  // and looking for the file only when it read as nothing comes to the same (a file that is
+  // there is never rewritten) without the look on every pass that finds one. Where there was
+  // none, the defaults apply to this banner whether or not they could be written.
   Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(settingsPath);
-  if (settings == nullptr && !NSFileManager::defaultManager()->fileExistsAtPath(settingsPath)) {
-    ThemeStore::defaultSettings()->writeToFileAtomically(settingsPath, true);
-    settings = NSDictionary::dictionaryWithContentsOfFile(settingsPath);
+  if (settings == nullptr) {
+    ThemeStore::DefaultSettings found = ThemeStore::writeDefaultSettingsIfMissing();
+    if (found == ThemeStore::DefaultSettings::written ||
+        found == ThemeStore::DefaultSettings::notWritten) {
+      settings = ThemeStore::defaultSettings();
+    }
   }
 
   Ref<NSString> themeName = NSString::stringWithFormat(

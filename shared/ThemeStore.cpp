@@ -1,12 +1,30 @@
 #include "ThemeStore.h"
 
 #include "Foundation/NSArray.h"
+#include "Foundation/NSFileManager.h"
 #include "Foundation/NSPropertyListSerialization.h"
 
 Ref<NSDictionary> ThemeStore::defaultSettings() {
   return NSDictionary::dictionaryWithObjectsForKeys(
       NSArray::arrayWithObjects({kDefaultTheme, kYes}),
       NSArray::arrayWithObjects({kCurrentThemeKey, kSystemKey}));
+}
+
+ThemeStore::DefaultSettings ThemeStore::writeDefaultSettingsIfMissing() {
+  Ref<NSArray> names =
+      NSFileManager::defaultManager()->contentsOfDirectoryAtPathError(kSettingsDirectory, nullptr);
+  if (names == nullptr) {
+    // A file that reads is there, whatever the listing could not say.
+    return NSDictionary::dictionaryWithContentsOfFile(kSettingsPath) != nullptr
+               ? DefaultSettings::present
+               : DefaultSettings::unknown;
+  }
+  if (names->containsObject(kSettingsFileName)) {
+    return DefaultSettings::present;
+  }
+  return defaultSettings()->writeToFileAtomically(kSettingsPath, true)
+             ? DefaultSettings::written
+             : DefaultSettings::notWritten;
 }
 
 bool ThemeStore::isValidThemeName(std::string_view name) {

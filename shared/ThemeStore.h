@@ -12,6 +12,8 @@ public:
   static constexpr const char* kPackageIdentifier = "org.vantrel.vantrel";
   static constexpr const char* kSettingsPath =
       "/var/mobile/Library/Preferences/org.vantrel.vantrel.plist";
+  static constexpr const char* kSettingsDirectory = "/var/mobile/Library/Preferences";
+  static constexpr const char* kSettingsFileName = "org.vantrel.vantrel.plist";
 
   static constexpr const char* kUserThemeDirectory = "/var/mobile/Library/Vantrel";
   static constexpr const char* kUserThemeFolderFormat = "/var/mobile/Library/Vantrel/%@";
@@ -56,6 +58,11 @@ public:
 
   // The two-entry dictionary written when no settings file exists.
   static Ref<NSDictionary> defaultSettings();
+  enum class DefaultSettings { present, written, notWritten, unknown };
+  // Writes the defaults when there is no settings file. Only a listing of its folder that
+  // succeeds and lacks the file counts as no file: one that merely could not be looked for is
+  // never replaced (unknown).
+  static DefaultSettings writeDefaultSettingsIfMissing();
 
   // A theme name is exactly one path component: not empty, not "." or "..", no "/" or NUL.
   static bool isValidThemeName(std::string_view name);

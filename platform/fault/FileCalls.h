@@ -33,7 +33,10 @@ inline ssize_t write(int fd, const void* bytes, size_t size) {
   return FileFault::fails("write") ? -1 : ::write(fd, bytes, size);
 }
 inline int fsync(int fd) {
-  return FileFault::fails("fsync") ? -1 : ::fsync(fd);
+  if (FileFault::fails("fsync")) {
+    return -1;
+  }
+  return FileFault::flushesSkipped() ? 0 : ::fsync(fd);
 }
 // The descriptor is closed either way, as close(2) does on an I/O error.
 inline int close(int fd) {

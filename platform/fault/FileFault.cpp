@@ -14,6 +14,8 @@ namespace {
 std::atomic<long> target{0};
 std::atomic<long> counted{0};
 std::atomic<int> errorToGive{0};
+std::atomic<bool> failLater{false};
+std::atomic<bool> noFlushes{false};
 std::atomic<const char*> firedOperation{nullptr};
 const char* reportPath = nullptr;
 
@@ -50,14 +52,31 @@ void report(long n, const char* operation, int errorNumber) {
   return true;
 }();
 
-} // namespace
-
-void FileFault::arm(long n, int errorNumber) {
+void setTarget(long n, int errorNumber, bool later) {
   target.store(0, std::memory_order_relaxed);
   counted.store(0, std::memory_order_relaxed);
   firedOperation.store(nullptr, std::memory_order_relaxed);
   errorToGive.store(errorNumber, std::memory_order_relaxed);
+  failLater.store(later, std::memory_order_relaxed);
   target.store(n, std::memory_order_release);
+}
+
+} // namespace
+
+void FileFault::arm(long n, int errorNumber) {
+  setTarget(n, errorNumber, false);
+}
+
+void FileFault::armFromThenOn(long n, int errorNumber) {
+  setTarget(n, errorNumber, true);
+}
+
+void FileFault::skipFlushes(bool skip) {
+  noFlushes.store(skip, std::memory_order_relaxed);
+}
+
+bool FileFault::flushesSkipped() {
+  return noFlushes.load(std::memory_order_relaxed);
 }
 
 long FileFault::count() {
@@ -73,10 +92,15 @@ bool FileFault::fails(const char* operation) {
   if (n == 0) {
     return false;
   }
-  if (counted.fetch_add(1, std::memory_order_acq_rel) + 1 != n) {
+  long at = counted.fetch_add(1, std::memory_order_acq_rel) + 1;
+  int errorNumber = errorToGive.load(std::memory_order_relaxed);
+  if (at > n && failLater.load(std::memory_order_relaxed)) {
+    errno = errorNumber;
+    return true;
+  }
+  if (at != n) {
     return false;
   }
-  int errorNumber = errorToGive.load(std::memory_order_relaxed);
   firedOperation.store(operation, std::memory_order_release);
   report(n, operation, errorNumber);
   errno = errorNumber;

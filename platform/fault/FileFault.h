@@ -16,10 +16,18 @@ public:
   // The n-th operation from now on (1: the next one) fails with errorNumber; 0 disarms.
   static void arm(long n, int errorNumber);
   static void disarm() { arm(0, 0); }
+  // The n-th operation and every later one fail, so the files are left as a process killed
+  // just before the n-th would leave them.
+  static void armFromThenOn(long n, int errorNumber);
   // Operations counted since the last arm (none are counted while disarmed).
   static long count();
-  // The name of the operation that was made to fail since the last arm, or nullptr.
+  // The name of the (first) operation that was made to fail since the last arm, or nullptr.
   static const char* fired();
+
+  // For tests that run an action thousands of times: flushes to disk are still counted, and
+  // may be made to fail, but do not wait for the disk.
+  static void skipFlushes(bool skip);
+  static bool flushesSkipped();
 
   // Counts one operation; true, with errno set, when it is the one to fail.
   static bool fails(const char* operation);

@@ -41,6 +41,24 @@ TEST(FileFault, FailsTheNthOperationOnceWithItsErrno) {
   EXPECT_EQ(FileFault::count(), 0);
 }
 
+TEST(FileFault, FromThenOnFailsEveryLaterOperationAsAKillWould) {
+  std::string folder = TestDevice::freshFolder();
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  FileFault::armFromThenOn(2, EIO);
+  EXPECT_TRUE(fileManager->fileExistsAtPath(NSString::stringWithUTF8String(folder)));
+  for (int i = 0; i < 3; ++i) {
+    errno = 0;
+    EXPECT_FALSE(fileManager->fileExistsAtPath(NSString::stringWithUTF8String(folder)));
+    EXPECT_EQ(errno, EIO);
+  }
+  EXPECT_STREQ(FileFault::fired(), "open (read)");
+  FileFault::arm(2, EIO);
+  EXPECT_TRUE(fileManager->fileExistsAtPath(NSString::stringWithUTF8String(folder)));
+  EXPECT_FALSE(fileManager->fileExistsAtPath(NSString::stringWithUTF8String(folder)));
+  EXPECT_TRUE(fileManager->fileExistsAtPath(NSString::stringWithUTF8String(folder)));
+  FileFault::disarm();
+}
+
 TEST(FileFault, ErrnoNames) {
   struct Case {
     const char* name;

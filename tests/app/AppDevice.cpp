@@ -1,6 +1,7 @@
 #include "AppDevice.h"
 
 #include "Foundation/NSDictionary.h"
+#include "UIKit/UIImage.h"
 #include "shared/ThemeStore.h"
 #include "support/ImageFixtures.h"
 #include "support/TestDeviceRoot.h"
@@ -30,7 +31,15 @@ void appTheme(const std::string& name) {
               "<plist version=\"1.0\"><dict><key>TitleColorR</key><real>1.0</real>"
               "<key>Removable</key><real>1.0</real>"
               "<key>CreatedUsingApp</key><string>YES</string></dict></plist>");
-  root::write(folder + "/bannerbg@2x.png", fixtures::png(4, 2, fixtures::gradient(4, 2, true)));
+  root::write(folder + "/bannerbg@2x.png", std::string(picture()->bytes()));
+}
+
+Ref<NSData> picture() {
+  static const Ref<NSData> encoded = [] {
+    std::string png = fixtures::png(4, 2, fixtures::gradient(4, 2, true));
+    return UIImagePNGRepresentation(UIImage::imageWithData(NSData::dataWithBytes(png)));
+  }();
+  return encoded;
 }
 
 void writeSettings(const std::string& current, const std::string& system) {

@@ -1,6 +1,8 @@
 // The files an app test starts from and reads back, over the test device root.
 #pragma once
 
+#include "Foundation/NSData.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@ void install();
 // A theme as the app makes it (removable, editable) in the user theme directory, with a
 // picture.
 void appTheme(const std::string& name);
+// A picture as the app encodes it, so that saving a theme again writes the same bytes.
+Ref<NSData> picture();
 void writeSettings(const std::string& current, const std::string& system);
 // "CurrentTheme/System" as the settings file holds them, or "" when it reads as nothing.
 std::string settings();

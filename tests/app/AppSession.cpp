@@ -48,9 +48,13 @@ UITableView* AppSession::table() const {
   return tables.empty() ? nullptr : tables.front();
 }
 
+RootViewController* AppSession::controller() const {
+  return dynamic_cast<RootViewController*>(table()->dataSource());
+}
+
 std::vector<std::string> AppSession::rows(int section) const {
   // The controller's index names the rows, also those off screen.
-  auto* controller = dynamic_cast<RootViewController*>(table()->dataSource());
+  RootViewController* controller = this->controller();
   Ref<NSArray> list = ref_cast<NSArray>(controller->getCountries()->objectForKey(
       controller->tableViewTitleForHeaderInSection(table(), section)));
   std::vector<std::string> names;

@@ -2,6 +2,7 @@
 // it: its window is the key window, and event-script lines drive it.
 #pragma once
 
+#include "RootViewController.h"
 #include "UIKit/UIKit.h"
 #include "VantrelApplication.h"
 
@@ -17,6 +18,7 @@ public:
   // Runs event-script lines; "" when every one acted, else the error.
   std::string run(const std::string& script);
 
+  RootViewController* controller() const;
   UITableView* table() const;
   // The names of a section's rows, as the table lists them.
   std::vector<std::string> rows(int section) const;

@@ -10,6 +10,7 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "shared/ThemeStore.h"
+#include "support/EveryFileFault.h"
 #include "support/ImageFixtures.h"
 #include "support/TestDeviceRoot.h"
 
@@ -18,6 +19,7 @@
 #include <array>
 #include <dlfcn.h>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -348,3 +350,46 @@ TEST_F(BannerLayoutHook, NoPreferencesFolderStillLaysOut) {
 }
 
 } // namespace
+
+// The first layout's default write, and a broken settings file, with every file operation of
+// the layout failed in turn: the settings file is the old one or the defaults, a file that is
+// there is never replaced, and the next layout shows the current theme.
+TEST_F(BannerLayoutHook, EveryOperationOfALayoutFailedInTurn) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> settings; // nothing: no settings file
+  };
+  const Case cases[] = {{"no settings file", std::nullopt},
+                        {"a broken settings file", std::string("<plist><dict><key>")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prepare = [&] {
+      installDevice();
+      if (c.settings) {
+        root::write(kSettings, *c.settings);
+      }
+    };
+    std::shared_ptr<SBBulletinBannerView> banner;
+    long runs = forEveryFileFault(
+        prepare, [&] { banner = layOutBanner(); },
+        [&](const FileFaultRun& run) {
+          Ref<NSData> now = NSData::dataWithContentsOfFile(kSettings);
+          if (c.settings) {
+            EXPECT_EQ(now->bytes(), *c.settings);
+            return;
+          }
+          Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(kSettings);
+          EXPECT_TRUE(now == nullptr ||
+                      (settings->count() == 2 &&
+                       settings->objectForKey("CurrentTheme")->descriptionText() == "Aqua Shine"));
+          // With no file to read, the defaults name the theme, written or not; only a failed
+          // look for the file, or a failed read of the theme itself, shows less.
+          std::string failed = run.operation != nullptr ? run.operation : "";
+          if (failed != "open (read)" && failed != "read" && failed != "stat" && failed != "list") {
+            expectShown(*banner, kAquaShine);
+          }
+          expectShown(*layOutBanner(), kAquaShine);
+        });
+    std::cout << c.what << ": " << runs << " runs with an operation failed\n";
+  }
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,13 @@ namespace test_device_root {
 
 const std::string& host() {
   static const std::string root = [] {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-test-root-XXXXXX").string();
+    // In memory where the machine has it: the fault-injection suites make and remove
+    // thousands of folders, which a disk's journal makes forty times slower.
+    std::error_code noFolder;
+    fs::path base = fs::is_directory("/dev/shm", noFolder) && access("/dev/shm", W_OK) == 0
+                        ? fs::path("/dev/shm")
+                        : fs::temp_directory_path();
+    std::string pattern = (base / "vantrel-test-root-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("mkdtemp failed");
     }

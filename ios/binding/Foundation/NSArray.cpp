@@ -13,3 +13,7 @@ Ref<NSArray> NSArray::arrayWithObjects(std::initializer_list<Ref<NSObject>> obje
   return Ref<NSArray>::retained(objc::send<id>(cls, selector, static_cast<const id*>(list.data()),
                                                static_cast<NSUInteger>(list.size())));
 }
+BOOL NSArray::containsObject(const Ref<NSObject>& object) const {
+  static SEL selector = sel_registerName("containsObject:");
+  return objc::send<BOOL>(object_, selector, object.get());
+}

@@ -10,4 +10,5 @@ public:
   using NSObject::NSObject;
 
   static Ref<NSArray> arrayWithObjects(std::initializer_list<Ref<NSObject>> objects);
+  BOOL containsObject(const Ref<NSObject>& object) const;
 };

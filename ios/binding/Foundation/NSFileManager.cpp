@@ -1,5 +1,6 @@
 #include "NSFileManager.h"
 
+#include "NSArray.h"
 #include "NSString.h"
 
 Ref<NSFileManager> NSFileManager::defaultManager() {
@@ -8,7 +9,9 @@ Ref<NSFileManager> NSFileManager::defaultManager() {
   return Ref<NSFileManager>::retained(objc::send<id>(cls, selector));
 }
 
-BOOL NSFileManager::fileExistsAtPath(const Ref<NSString>& path) const {
-  static SEL selector = sel_registerName("fileExistsAtPath:");
-  return objc::send<BOOL>(object_, selector, path.get());
+Ref<NSArray> NSFileManager::contentsOfDirectoryAtPathError(const Ref<NSString>& path,
+                                                           std::nullptr_t) const {
+  static SEL selector = sel_registerName("contentsOfDirectoryAtPath:error:");
+  return Ref<NSArray>::retained(
+      objc::send<id>(object_, selector, path.get(), static_cast<id*>(nullptr)));
 }

@@ -1,0 +1,119 @@
+#include "ThemeFolders.h"
+
+#include "Foundation/NSArray.h"
+#include "Foundation/NSFileManager.h"
+#include "shared/ThemeStore.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+namespace {
+
+// A work folder's path that no other folder of this or an earlier run has.
+Ref<NSString> workFolder(const char* purpose) {
+  static unsigned counter = 0;
+  return NSString::stringWithUTF8String(
+      fmt::format("{}/{}{}-{}-{}", ThemeStore::kUserThemeDirectory, ThemeFolders::kWorkPrefix,
+                  purpose, static_cast<long>(getpid()), ++counter));
+}
+
+Ref<NSString> themeFolder(const Ref<NSString>& name) {
+  return NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name);
+}
+
+Ref<NSString> inFolder(const char* format, const Ref<NSString>& folder) {
+  return NSString::stringWithFormat(format, folder);
+}
+
+} // namespace
+
+bool ThemeFolders::isWorkName(std::string_view name) {
+  return name.substr(0, kWorkPrefix.size()) == kWorkPrefix;
+}
+
+ThemeFolders::Failure ThemeFolders::create(const Ref<NSString>& name, const Ref<NSDictionary>& info,
+                                           const Ref<NSData>& picture) {
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Ref<NSString> work = workFolder("new");
+  if (!fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+          work, false, nullptr, nullptr)) {
+    return Failure::folder;
+  }
+  Failure failure = Failure::none;
+  if (!info->writeToFileAtomically(inFolder(ThemeStore::kFolderInfoFormat, work), true)) {
+    failure = Failure::info;
+  } else if (picture != nullptr && !picture->writeToFileAtomically(
+                                       inFolder(ThemeStore::kFolderPictureFormat, work), true)) {
+    failure = Failure::picture;
+  } else if (!fileManager->moveItemAtPathToPathError(work, themeFolder(name), nullptr)) {
+    failure = Failure::move;
+  }
+  if (failure != Failure::none) {
+    // Should this fail too, the next start removes it; it is never listed.
+    fileManager->removeItemAtPathError(work, nullptr);
+  }
+  return failure;
+}
+
+ThemeFolders::Failure ThemeFolders::rewrite(const Ref<NSString>& name,
+                                            const Ref<NSDictionary>& info,
+                                            const Ref<NSData>& picture) {
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Ref<NSString> infoPath = NSString::stringWithFormat(ThemeStore::kUserThemeInfoFormat, name);
+  // The old description is kept to be put back; one that is there but cannot be read could
+  // not be, so nothing is changed.
+  Ref<NSData> oldInfo = NSData::dataWithContentsOfFile(infoPath);
+  if (oldInfo == nullptr && fileManager->fileExistsAtPath(infoPath)) {
+    return Failure::info;
+  }
+  if (!info->writeToFileAtomically(infoPath, true)) {
+    return Failure::info;
+  }
+  if (picture != nullptr &&
+      !picture->writeToFileAtomically(
+          NSString::stringWithFormat(ThemeStore::kUserThemePictureFormat, name), true)) {
+    if (oldInfo != nullptr) {
+      oldInfo->writeToFileAtomically(infoPath, true);
+    } else {
+      fileManager->removeItemAtPathError(infoPath, nullptr);
+    }
+    return Failure::picture;
+  }
+  return Failure::none;
+}
+
+bool ThemeFolders::remove(const Ref<NSString>& name) {
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Ref<NSString> work = workFolder("deleted");
+  if (!fileManager->moveItemAtPathToPathError(themeFolder(name), work, nullptr)) {
+    return false;
+  }
+  // The theme is gone from the list; what a failed removal leaves goes at the next start.
+  fileManager->removeItemAtPathError(work, nullptr);
+  return true;
+}
+
+void ThemeFolders::removeLeftovers() {
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  Ref<NSArray> names =
+      fileManager->contentsOfDirectoryAtPathError(ThemeStore::kUserThemeDirectory, nullptr);
+  for (const Ref<NSObject>& name : *names) {
+    if (isWorkName(ref_cast<NSString>(name)->string())) {
+      fileManager->removeItemAtPathError(themeFolder(ref_cast<NSString>(name)), nullptr);
+    }
+  }
+}
+
+Ref<NSArray> ThemeFolders::withoutWorkNames(const Ref<NSArray>& names) {
+  NSArray::Objects kept;
+  bool dropped = false;
+  for (const Ref<NSObject>& name : *names) {
+    if (isWorkName(ref_cast<NSString>(name)->string())) {
+      dropped = true;
+    } else {
+      kept.push_back(name);
+    }
+  }
+  // The listing itself when it holds no work name, as nearly always.
+  return dropped ? NSArray::arrayWithObjects(std::move(kept)) : names;
+}
