@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)value->intValue();
 
   std::optional<std::string> xml = NSPropertyListSerialization::dataWithPropertyList(value);
-  if (!xml) {
+  // Indentation may make the XML of a value that read larger than any file a reader takes.
+  if (!xml || xml->size() > NSPropertyListSerialization::kMaximumFileSize) {
     return 0;
   }
   PropertyListResult again = NSPropertyListSerialization::propertyListWithData(*xml);

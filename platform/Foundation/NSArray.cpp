@@ -31,15 +31,7 @@ bool NSArray::containsObject(const Ref<NSObject>& object) const {
 }
 
 std::string NSArray::descriptionText() const {
-  if (objects_.empty()) {
-    return "(\n)";
-  }
-  std::string out = "(\n";
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    out += "    " + NSDescription::nested(objects_[i]);
-    out += i + 1 < objects_.size() ? ",\n" : "\n";
-  }
-  return out + ")";
+  return NSDescription::of(*this);
 }
 
 bool NSArray::isEqual(const NSObject* other) const {

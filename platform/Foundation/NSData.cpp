@@ -1,9 +1,8 @@
 #include "NSData.h"
 
 #include "DeviceRoot.h"
+#include "NSDescription.h"
 #include "NSString.h"
-
-#include <fmt/format.h>
 
 OBJC_CLASS_IMPLEMENTATION(NSData, NSObject)
 
@@ -31,15 +30,7 @@ const NSData& NSData::nil() {
 }
 
 std::string NSData::descriptionText() const {
-  std::string out = "<";
-  std::string_view bytes = this->bytes();
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0 && i % 4 == 0) {
-      out += ' ';
-    }
-    out += fmt::format("{:02x}", static_cast<unsigned char>(bytes[i]));
-  }
-  return out + ">";
+  return NSDescription::of(*this);
 }
 
 bool NSData::isEqual(const NSObject* other) const {

@@ -1,13 +1,18 @@
-// The bracketed text form of collections, shared by NSArray and NSDictionary.
+// The bracketed text form ("%@") of arrays, dictionaries and data, shared by those classes.
 #pragma once
 
 #include "objc/NSObject.h"
 
+#include <cstddef>
 #include <string>
 
 class NSDescription {
 public:
-  // A member's text inside a collection: strings quoted when needed, nested lines indented.
-  static std::string nested(const Ref<NSObject>& object);
-  static std::string quoted(const std::string& text);
+  // However large or deep a value is, its text stops here (cut at a character's boundary), so
+  // that "%@" of any value read from a file is quick and small.
+  static constexpr std::size_t kMaximumLength = 1u << 20;
+
+  // The platform's form: members one per line, nested lines indented, strings quoted when
+  // needed. Written in one pass, in time linear in the text.
+  static std::string of(const NSObject& object);
 };

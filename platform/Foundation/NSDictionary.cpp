@@ -116,11 +116,7 @@ Ref<NSArray> NSDictionary::allKeys() const {
 }
 
 std::string NSDictionary::descriptionText() const {
-  std::string out = "{\n";
-  for (const auto& [key, value] : entries_) {
-    out += "    " + NSDescription::quoted(key) + " = " + NSDescription::nested(value) + ";\n";
-  }
-  return out + "}";
+  return NSDescription::of(*this);
 }
 
 bool NSDictionary::isEqual(const NSObject* other) const {

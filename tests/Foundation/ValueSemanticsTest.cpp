@@ -1,10 +1,12 @@
 #include "Foundation/NSArray.h"
 #include "Foundation/NSData.h"
+#include "Foundation/NSDescription.h"
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSError.h"
 #include "Foundation/NSNumber.h"
 #include "Foundation/NSPropertyListSerialization.h"
 #include "Foundation/NSString.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +94,60 @@ TEST(ValueSemantics, Descriptions) {
            NSDictionary::Entries{{"CurrentTheme", ns("Aqua Shine")}, {"System", ns("YES")}}),
        "{\n    CurrentTheme = \"Aqua Shine\";\n    System = YES;\n}"},
       {"data", NSData::dataWithBytes("\x01\x02\x03\x04\x05"), "<01020304 05>"},
+      {"nested",
+       std::make_shared<NSDictionary>(NSDictionary::Entries{
+           {"a", NSArray::arrayWithObjects(
+                     {ns("x y"), std::make_shared<NSDictionary>(NSDictionary::Entries{}),
+                      NSArray::array(), NSData::dataWithBytes("\x01\x02"), Ref<NSObject>(),
+                      NSArray::arrayWithObjects({NSNumber::numberWithInt(1)})})},
+           {"b c", std::make_shared<NSDictionary>(NSDictionary::Entries{{"c", ns("d\"e")}})}}),
+       "{\n    a = (\n        \"x y\",\n        {\n        },\n        (\n        ),\n"
+       "        <0102>,\n        (null),\n        (\n            1\n        )\n    );\n"
+       "    \"b c\" = {\n        c = \"d\\\"e\";\n    };\n}"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NSString::stringWithFormat("%@", c.object)->string(), c.text) << c.name;
   }
+}
+
+// "%@" of a value read from a file that anyone may write (the settings file's CurrentTheme, a
+// theme's CreatedUsingApp) takes time in proportion to its text, and the text has a limit.
+TEST(ValueSemantics, DescriptionsOfLargeValuesAreBounded) {
+  // A settings file whose CurrentTheme is an array nested 300 deep around 100,000 <true/>.
+  PropertyListResult settings =
+      NSPropertyListSerialization::propertyListWithData(TestDevice::readHostFile(
+          std::string(VANTREL_SOURCE_DIR) +
+          "/fuzz/regressions/plist/current-theme-nested-300-deep-slow-description.xml"));
+
+  ASSERT_TRUE(settings.ok());
+  const std::string deep =
+      NSString::stringWithFormat(
+          "%@", ref_cast<NSDictionary>(settings.value())->objectForKey("CurrentTheme"))
+          ->string();
+  EXPECT_EQ(deep.size(), NSDescription::kMaximumLength);
+  EXPECT_EQ(deep.substr(0, 12), "(\n    (\n    ");
+  const std::string innermost = std::string(4 * 300, ' ') + "1,\n";
+  EXPECT_NE(deep.find("\n" + innermost), std::string::npos);
+
+  // Nested deeper than any file may, built in code.
+  Ref<NSObject> chain = NSNumber::numberWithInt(7);
+  for (int i = 0; i < 5000; ++i) {
+    chain = NSArray::arrayWithObjects({chain});
+  }
+  EXPECT_EQ(chain->descriptionText().size(), NSDescription::kMaximumLength);
+
+  // Cut at a character's boundary, also inside a quoted string and in data.
+  const std::string accents(NSDescription::kMaximumLength, 'a');
+  for (const std::string& text : {std::string("\xC3\xA9") + accents, "a" + accents}) {
+    std::string cut = NSArray::arrayWithObjects({ns("\xC3\xA9 " + text)})->descriptionText();
+    EXPECT_LE(cut.size(), NSDescription::kMaximumLength);
+    EXPECT_NE(static_cast<unsigned char>(cut.back()) & 0xC0, 0xC0) << "a lead byte at the end";
+  }
+  EXPECT_EQ(NSData::dataWithBytes(accents)->descriptionText().size(),
+            NSDescription::kMaximumLength);
+  // Nothing is cut below the limit.
+  EXPECT_EQ(NSArray::arrayWithObjects({ns(std::string(1000, 'b'))})->descriptionText(),
+            "(\n    " + std::string(1000, 'b') + "\n)");
 }
 
 TEST(ValueSemantics, StringWithFormatMixesConversions) {

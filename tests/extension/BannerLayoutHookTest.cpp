@@ -241,6 +241,17 @@ TEST_F(BannerLayoutHook, MessageColourIsSetBeforeTitleColour) {
 
 TEST_F(BannerLayoutHook, HostileFilesReadAsNothingAndLayoutStillRuns) {
   const std::string deep = std::string(200000, '(') + std::string(200000, ')');
+  // A name whose text ("%@") would be 300 levels of indentation around 100,000 lines.
+  std::string nestedName;
+  for (int i = 0; i < 300; ++i) {
+    nestedName += "<array>";
+  }
+  for (int i = 0; i < 100000; ++i) {
+    nestedName += "<true/>";
+  }
+  for (int i = 0; i < 300; ++i) {
+    nestedName += "</array>";
+  }
   struct Case {
     const char* name;
     std::map<std::string, std::string> files; // device path -> bytes ("/": a folder)
@@ -260,6 +271,9 @@ TEST_F(BannerLayoutHook, HostileFilesReadAsNothingAndLayoutStillRuns) {
       {"settings not a dictionary", {{kSettings, "( \"Aqua Shine\", YES )"}}, kNothing},
       {"CurrentTheme a dictionary",
        {{kSettings, plist({{"CurrentTheme", "<dict/>"}, {"System", string("YES")}})}},
+       kNothing},
+      {"CurrentTheme nested 300 deep around 100,000 values",
+       {{kSettings, plist({{"CurrentTheme", nestedName}, {"System", string("YES")}})}},
        kNothing},
       {"garbage Info.plist",
        {{aqua + "Info.plist", "<plist><dict><key>"}},
