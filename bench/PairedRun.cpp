@@ -6,21 +6,22 @@
 
 namespace {
 
-double threadMicroseconds() {
+double microseconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// The thread's processor time, user and system: on a shared machine, time spent waiting for a
-// processor would count against whichever side was unlucky.
-double timedMicroseconds(const PairedSide& side) {
+// By default the thread's processor time, user and system: on a shared machine, time spent
+// waiting for a processor would count against whichever side was unlucky.
+double timedMicroseconds(const PairedSide& side, PairedClock clock) {
   if (side.prepare) {
     side.prepare();
   }
-  double start = threadMicroseconds();
+  clockid_t id = clock == PairedClock::Wall ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
+  double start = microseconds(id);
   side.run();
-  return threadMicroseconds() - start;
+  return microseconds(id) - start;
 }
 
 double median(std::vector<double> values) {
@@ -31,16 +32,17 @@ double median(std::vector<double> values) {
 
 } // namespace
 
-void runPaired(benchmark::State& state, const PairedSide& measure, const PairedSide& floor) {
+void runPaired(benchmark::State& state, const PairedSide& measure, const PairedSide& floor,
+               PairedClock clock) {
   std::vector<double> measured, floors;
   bool measureFirst = true;
   for (auto _ : state) {
     if (measureFirst) {
-      measured.push_back(timedMicroseconds(measure));
-      floors.push_back(timedMicroseconds(floor));
+      measured.push_back(timedMicroseconds(measure, clock));
+      floors.push_back(timedMicroseconds(floor, clock));
     } else {
-      floors.push_back(timedMicroseconds(floor));
-      measured.push_back(timedMicroseconds(measure));
+      floors.push_back(timedMicroseconds(floor, clock));
+      measured.push_back(timedMicroseconds(measure, clock));
     }
     measureFirst = !measureFirst;
   }

@@ -53,8 +53,6 @@ void LibSystemShims::addTo(HostImports& imports, GuestCpu& cpu, GuestHeap& heap)
       body(call);
     });
   };
-  // size_t is unsigned long: operator new is _Znwm on arm64, _Znwj on armv7.
-  const char* sizeCode = cpu.arch() == GuestArch::Arm64 ? "m" : "j";
   auto allocate = [&heap](GuestCall& c) { c.returnPointer(heap.allocate(c.pointer())); };
   auto release = [&heap](GuestCall& c) {
     std::uint64_t address = c.pointer();
@@ -62,13 +60,14 @@ void LibSystemShims::addTo(HostImports& imports, GuestCpu& cpu, GuestHeap& heap)
       throw std::runtime_error(fmt::format("free of 0x{:x}, which is no live block", address));
     }
   };
+  // size_t is unsigned long on both architectures of the device: operator new is _Znwm.
   fn("_malloc", allocate);
-  fn(fmt::format("__Znw{}", sizeCode), allocate);
-  fn(fmt::format("__Zna{}", sizeCode), allocate);
+  fn("__Znwm", allocate);
+  fn("__Znam", allocate);
   fn("_free", release);
   fn("__ZdlPv", release);
   fn("__ZdaPv", release);
-  fn(fmt::format("__ZdlPv{}", sizeCode), release);
+  fn("__ZdlPvm", release);
   fn("_calloc", [&heap](GuestCall& c) {
     std::uint64_t n = c.pointer(), size = c.pointer();
     if (size != 0 && n > kCopyLimit / size) {
@@ -114,6 +113,15 @@ void LibSystemShims::addTo(HostImports& imports, GuestCpu& cpu, GuestHeap& heap)
     auto x = readBytes(cpu, a, size), y = readBytes(cpu, b, size);
     c.returnInteger(std::memcmp(x.data(), y.data(), size) < 0 ? -1 : x == y ? 0 : 1);
   });
+  fn("_memchr", [&cpu](GuestCall& c) {
+    std::uint64_t at = c.pointer();
+    auto value = static_cast<std::uint8_t>(c.int32());
+    std::uint64_t size = c.pointer();
+    auto bytes = readBytes(cpu, at, size);
+    auto found = std::find(bytes.begin(), bytes.end(), value);
+    c.returnPointer(found == bytes.end() ? 0
+                                         : at + static_cast<std::uint64_t>(found - bytes.begin()));
+  });
   fn("_strlen", [&cpu](GuestCall& c) {
     c.returnInteger(static_cast<std::int64_t>(cString(cpu, c.pointer()).size()));
   });
@@ -136,12 +144,18 @@ void LibSystemShims::addTo(HostImports& imports, GuestCpu& cpu, GuestHeap& heap)
   // Destructors of statics run at exit, which the emulation never reaches.
   fn("___cxa_atexit", [](GuestCall& c) { c.returnInteger(0); });
 
+  // armv7's exceptions unwind by setjmp/longjmp: a function with a handler registers its frame
+  // on entry and removes it on return. Nothing here unwinds (a throw stops the guest), so the
+  // frames need no keeping.
+  fn("__Unwind_SjLj_Register", [](GuestCall&) {});
+  fn("__Unwind_SjLj_Unregister", [](GuestCall&) {});
+
   std::uint64_t guard = heap.allocate(cpu.pointerSize());
   cpu.write(guard, &kStackGuard, sizeof kStackGuard);
   imports.addData("___stack_chk_guard", guard);
-  for (const char* fatal :
-       {"___stack_chk_fail", "_abort", "___cxa_throw", "___cxa_allocate_exception",
-        "___cxa_rethrow", "___cxa_pure_virtual", "dyld_stub_binder", "__Unwind_Resume"}) {
+  for (const char* fatal : {"___stack_chk_fail", "_abort", "___cxa_throw",
+                            "___cxa_allocate_exception", "___cxa_rethrow", "___cxa_pure_virtual",
+                            "dyld_stub_binder", "__Unwind_Resume", "__Unwind_SjLj_Resume"}) {
     std::string name = fatal;
     imports.addFunction(name, [&cpu, name] { cpu.fail(fmt::format("the guest called {}", name)); });
   }

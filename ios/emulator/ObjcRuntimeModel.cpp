@@ -78,6 +78,15 @@ std::uint64_t ObjcRuntimeModel::guestString(const std::string& text) {
   return it->second;
 }
 
+std::uint64_t ObjcRuntimeModel::guestBytes(std::uint64_t owner, std::string_view bytes) {
+  auto [it, added] = bytes_.try_emplace(owner, 0);
+  if (added) {
+    it->second = heap_.allocate(bytes.size());
+    cpu_.write(it->second, bytes.data(), bytes.size());
+  }
+  return it->second;
+}
+
 ObjcRuntimeModel::ModelClass* ObjcRuntimeModel::modelClass(objc_class* host) {
   if (host == nullptr) {
     return nullptr;
@@ -168,6 +177,17 @@ std::uint64_t ObjcRuntimeModel::guestObject(const Object& object) {
         reinterpret_cast<const char*>(object.get()) + ivar.hostOffset);
     cpu_.writePointer(address + ivar.offset, guestObject(value));
   }
+  return address;
+}
+
+std::uint64_t ObjcRuntimeModel::placeholder(std::uint64_t cls) {
+  ModelClass* model = classAt(cls);
+  if (model == nullptr || model->isMeta()) {
+    throw std::runtime_error("alloc sent to no class");
+  }
+  std::uint64_t address = heap_.allocate(model->instanceSize);
+  cpu_.writePointer(address, model->address);
+  hostObjects_[address] = nullptr;
   return address;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,11 +51,16 @@ public:
   std::uint64_t classNamed(const std::string& name);
   // The guest object that stands for a host object (the same one each time); 0 for nothing.
   std::uint64_t guestObject(const Object& object);
+  // A fresh instance of a class that stands for nothing yet (+alloc); its init message makes
+  // the host object, which stands at another address.
+  std::uint64_t placeholder(std::uint64_t cls);
   // The host object a guest object stands for; nothing for 0. Throws for an address that is
   // no object or a class.
   Object hostObject(std::uint64_t address);
   // The guest pointer to a C string that lives as long as the emulation.
   std::uint64_t guestString(const std::string& text);
+  // The bytes of the data object at owner, copied into guest memory once.
+  std::uint64_t guestBytes(std::uint64_t owner, std::string_view bytes);
   GuestCpu& cpu() { return cpu_; }
   EmulationTrace& trace() { return trace_; }
 
@@ -112,6 +118,7 @@ private:
   std::unordered_map<const NSObject*, std::uint64_t> guestObjects_;
   std::unordered_map<std::uint64_t, Object> hostObjects_;
   std::map<std::string, std::uint64_t> strings_;
+  std::unordered_map<std::uint64_t, std::uint64_t> bytes_;
   std::map<std::string, std::pair<Method, Result>> methods_; // "+Class sel" / "-Class sel"
   std::map<std::pair<ModelClass*, std::uint64_t>, std::uint64_t> hostImplementations_;
   ModelClass* constantStringClass_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ObjcRuntimeModel.h"
 
 #include "Foundation/NSArray.h"
+#include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSNumber.h"
@@ -23,6 +24,7 @@ using Message = ObjcRuntimeModel::Message;
 using Object = ObjcRuntimeModel::Object;
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::uint64_t kCountLimit = 1 << 16;
+constexpr std::int64_t kUTF8Encoding = 4;
 
 // An argument of class T, or nothing for nil; an object of another class is the caller's
 // fault, which the device would not forgive either.
@@ -148,6 +150,8 @@ void addObjectMethods(ObjcRuntimeModel& rt) {
     rt.addMethod("NSObject", "class", classMethod,
                  [](Message& m) { m.call.returnPointer(m.runtime.classOf(m.self)); });
   }
+  rt.addMethod("NSObject", "alloc", true,
+               [](Message& m) { m.call.returnPointer(m.runtime.placeholder(m.self)); });
   rt.addMethod("NSObject", "isEqual:", false, [](Message& m) {
     Object other = m.runtime.hostObject(m.call.pointer());
     m.call.returnBool(m.object != nullptr ? m.object->isEqual(other.get()) : m.self == 0);
@@ -199,6 +203,36 @@ void addValueMethods(ObjcRuntimeModel& rt) {
       throw std::runtime_error("stringWithFormat: with a nil format");
     }
     returnObject(m, formatted(m, format->string()));
+  });
+  rt.addMethod("NSString", "initWithBytes:length:encoding:", false, [](Message& m) {
+    std::uint64_t bytes = m.call.pointer();
+    auto length = static_cast<std::uint64_t>(m.call.longInteger());
+    std::int64_t encoding = m.call.longInteger();
+    if (m.object != nullptr) {
+      throw std::runtime_error("initWithBytes:length:encoding: sent to a string made before");
+    }
+    if (encoding != kUTF8Encoding || length > kTextLimit) {
+      throw std::runtime_error(
+          fmt::format("encoding {} or length {} not modelled", encoding, length));
+    }
+    std::string text(length, '\0');
+    if (!m.runtime.cpu().read(bytes, text.data(), length)) {
+      throw std::runtime_error("initWithBytes:length:encoding: bytes outside memory");
+    }
+    returnObject(m, NSStringFromUTF8(text));
+  });
+  rt.addMethod("NSString", "dataUsingEncoding:", false, [](Message& m) {
+    std::int64_t encoding = m.call.longInteger();
+    if (encoding != kUTF8Encoding) {
+      throw std::runtime_error(fmt::format("encoding {} not modelled", encoding));
+    }
+    returnObject(m, NSData::dataWithBytes(receiver<NSString>(m)->string()));
+  });
+  rt.addMethod("NSData", "bytes", false, [](Message& m) {
+    m.call.returnPointer(m.runtime.guestBytes(m.self, receiver<NSData>(m)->bytes()));
+  });
+  rt.addMethod("NSData", "length", false, [](Message& m) {
+    m.call.returnInteger(static_cast<std::int64_t>(receiver<NSData>(m)->length()));
   });
   rt.addMethod("NSString", "UTF8String", false, [](Message& m) {
     m.call.returnPointer(m.runtime.guestString(receiver<NSString>(m)->string()));
@@ -254,6 +288,17 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
       keys.push_back(m.runtime.hostObject(m.call.variadicPointer()));
     }
     returnObject(m, dictionaryOf(objects, keys));
+  });
+  rt.addMethod("NSDictionary", "dictionaryWithObjects:forKeys:", true, [](Message& m) {
+    auto objects = argument<NSArray>(m.runtime.hostObject(m.call.pointer()), "objects");
+    auto keys = argument<NSArray>(m.runtime.hostObject(m.call.pointer()), "keys");
+    if (objects->count() != keys->count()) {
+      throw std::runtime_error("dictionaryWithObjects:forKeys: with lists of unequal length");
+    }
+    for (std::size_t i = 0; i < keys->count(); ++i) {
+      argument<NSString>(keys->objectAtIndex(i), "key");
+    }
+    returnObject(m, NSDictionary::dictionaryWithObjectsForKeys(objects, keys));
   });
   rt.addMethod("NSDictionary", "dictionaryWithContentsOfFile:", true, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@ std::atomic<bool> failLater{false};
 std::atomic<bool> noFlushes{false};
 std::atomic<const char*> firedOperation{nullptr};
 const char* reportPath = nullptr;
+// Armed from the environment with KILL: the operation kills the process instead of failing.
+bool killInstead = false;
 
 void report(long n, const char* operation, int errorNumber) {
   if (reportPath == nullptr) {
@@ -42,9 +45,10 @@ void report(long n, const char* operation, int errorNumber) {
   }
   char* rest = nullptr;
   long n = std::strtol(spec, &rest, 10);
-  int errorNumber = *rest == ':' ? FileFault::errorNumberOf(rest + 1) : 0;
+  killInstead = *rest == ':' && std::strcmp(rest + 1, "KILL") == 0;
+  int errorNumber = killInstead ? EINTR : *rest == ':' ? FileFault::errorNumberOf(rest + 1) : 0;
   if (n < 1 || errorNumber == 0) {
-    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO (N >= 1), not \"%s\"\n", spec);
+    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO or N:KILL (N >= 1), not \"%s\"\n", spec);
     return false;
   }
   reportPath = std::getenv("VANTREL_FILE_FAULT_REPORT");
@@ -103,6 +107,10 @@ bool FileFault::fails(const char* operation) {
   }
   firedOperation.store(operation, std::memory_order_release);
   report(n, operation, errorNumber);
+  if (killInstead) {
+    // As a kill just before the operation: nothing after it runs, nothing is cleaned up.
+    ::kill(::getpid(), SIGKILL);
+  }
   errno = errorNumber;
   return true;
 }

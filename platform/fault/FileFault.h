@@ -4,7 +4,8 @@
 //
 // In a test process: FileFault::arm(n, ENOSPC), run the action, then fired() tells whether an
 // operation failed. From outside: run any process (vantrel-sim, the app, SpringBoard) with
-//   VANTREL_FILE_FAULT=N:ERRNO            N >= 1; ERRNO is ENOSPC, EIO, EACCES or a number
+//   VANTREL_FILE_FAULT=N:ERRNO            N >= 1; ERRNO is ENOSPC, EIO, EACCES or a number;
+//                                          KILL: the process is killed (SIGKILL) instead
 //   VANTREL_FILE_FAULT_REPORT=FILE        optional: a line "N OPERATION ERRNO" is appended
 //                                          to FILE when the fault fires
 // and the N-th operation from the start of that process fails. Raising N until the report

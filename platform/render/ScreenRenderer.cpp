@@ -90,9 +90,10 @@ ImageBitmap ScreenRenderer::render(const UIView& root) {
     for (int x = 0; x < width; ++x, out += 4) {
       std::uint32_t p = row[x];
       std::uint32_t a = p >> 24;
+      // A screen is nearly all opaque: its pixels need no division.
       auto unpremultiply = [a](std::uint32_t c) {
         return static_cast<std::uint8_t>(
-            a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            a == 255 ? c : a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
       };
       out[0] = unpremultiply((p >> 16) & 0xff);
       out[1] = unpremultiply((p >> 8) & 0xff);
