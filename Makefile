@@ -29,10 +29,11 @@ device: build
 bench: deps
 	@scripts/bench
 
-# Each fuzz target for SECONDS seconds (clang, libFuzzer).
-SECONDS ?= 60
+# The long fuzz run (clang, libFuzzer): each target for RUNS executions in FUZZ_JOBS workers.
+# A short run of each target for SECONDS: `make fuzz SECONDS=60`.
+RUNS ?= 10000000
 fuzz: deps
-	@scripts/fuzz $(SECONDS)
+	@scripts/fuzz $(if $(SECONDS),$(SECONDS),--runs $(RUNS))
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -4,9 +4,10 @@
 // leave the banner in one shape, whatever the files hold.
 //
 // Input: byte 0 flags (bit 0: settings file present, bit 1: Info.plist present, bit 2: picture
-// present, bit 3: the theme lies in the system theme directory, else the user's), bytes 1-2 and
-// 3-4 the lengths (little-endian) of the settings and Info.plist bytes that follow; the rest is
-// the picture. The theme is named "F".
+// present, bit 3: the theme lies in the system theme directory, else the user's, bit 4: lengths
+// of four bytes), then the lengths (little-endian; two bytes each, or four with bit 4) of the
+// settings and Info.plist bytes that follow; the rest is the picture. The theme is named "F".
+// Four-byte lengths reach files as large as the readers take.
 #include "FuzzCheck.h"
 
 #include "Foundation/DeviceRoot.h"
@@ -65,8 +66,12 @@ bool sameColour(const std::shared_ptr<const UIColor>& colour, const Ref<NSDictio
          same(colour->green(), expected->green()) && same(colour->blue(), expected->blue());
 }
 
-std::uint16_t lengthAt(const std::uint8_t* data) {
-  return static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+std::size_t lengthAt(const std::uint8_t* data, std::size_t size) {
+  std::size_t length = 0;
+  for (std::size_t i = size; i-- > 0;) {
+    length = length << 8 | data[i];
+  }
+  return length;
 }
 
 void setUp() {
@@ -105,14 +110,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 5) {
+  unsigned flags = size > 0 ? data[0] : 0;
+  std::size_t width = (flags & 16) != 0 ? 4 : 2;
+  if (size < 1 + 2 * width) {
     return 0;
   }
-  unsigned flags = data[0];
-  std::string_view rest(reinterpret_cast<const char*>(data + 5), size - 5);
-  std::string_view settings = rest.substr(0, lengthAt(data + 1));
+  std::string_view rest(reinterpret_cast<const char*>(data + 1 + 2 * width), size - 1 - 2 * width);
+  std::string_view settings = rest.substr(0, lengthAt(data + 1, width));
   rest.remove_prefix(settings.size());
-  std::string_view info = rest.substr(0, lengthAt(data + 3));
+  std::string_view info = rest.substr(0, lengthAt(data + 1 + width, width));
   rest.remove_prefix(info.size());
   std::string_view picture = rest;
 

@@ -71,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)value->intValue();
 
   std::optional<std::string> xml = NSPropertyListSerialization::dataWithPropertyList(value);
-  // Indentation may make the XML of a value that read larger than any file a reader takes.
-  if (!xml || xml->size() > NSPropertyListSerialization::kMaximumFileSize) {
+  if (!xml) {
     return 0;
   }
   PropertyListResult again = NSPropertyListSerialization::propertyListWithData(*xml);

@@ -326,6 +326,10 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
   rt.addMethod("NSArray", "count", false, [](Message& m) {
     m.call.returnInteger(static_cast<std::int64_t>(receiver<NSArray>(m)->count()));
   });
+  rt.addMethod("NSArray", "containsObject:", false, [](Message& m) {
+    Object object = m.runtime.hostObject(m.call.pointer());
+    m.call.returnBool(receiver<NSArray>(m)->containsObject(object));
+  });
   rt.addMethod("NSArray", "objectAtIndex:", false, [](Message& m) {
     auto array = receiver<NSArray>(m);
     auto index = static_cast<std::uint64_t>(m.call.longInteger());
@@ -337,6 +341,15 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
   rt.addMethod("NSFileManager", "defaultManager", true, [](Message& m) {
     // The process's one manager, which the host keeps: held, never owned.
     returnObject(m, Object(Object{}, NSFileManager::defaultManager()));
+  });
+  rt.addMethod("NSFileManager", "contentsOfDirectoryAtPath:error:", false, [](Message& m) {
+    auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
+    if (m.call.pointer() != 0) {
+      throw std::runtime_error(
+          "contentsOfDirectoryAtPath:error: with an error to fill is not modelled");
+    }
+    m.runtime.trace().file("list", path->string());
+    returnObject(m, receiver<NSFileManager>(m)->contentsOfDirectoryAtPathError(path, nullptr));
   });
   rt.addMethod("NSFileManager", "fileExistsAtPath:", false, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");

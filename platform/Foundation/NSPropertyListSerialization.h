@@ -26,7 +26,7 @@ public:
   static PropertyListResult propertyListWithContentsOfFile(const Ref<NSString>& path);
 
   // The platform's XML form; nothing when an object is not a property-list value (or nil), a
-  // string holds a control character XML cannot hold or is not UTF-8, or containers are nested
-  // beyond kMaximumDepth.
+  // string holds a control character XML cannot hold or is not UTF-8, containers are nested
+  // beyond kMaximumDepth, or the XML is larger than kMaximumFileSize (it could not be read).
   static std::optional<std::string> dataWithPropertyList(const Ref<NSObject>& plist);
 };

@@ -76,7 +76,9 @@ std::string realText(double v) {
 }
 
 bool writeObject(std::string* out, const NSObject* o, int level) {
-  if (o == nullptr || level > NSPropertyListSerialization::kMaximumDepth) {
+  // Past the size a reader takes, the file could never be read again: stop at once.
+  if (o == nullptr || level > NSPropertyListSerialization::kMaximumDepth ||
+      out->size() > NSPropertyListSerialization::kMaximumFileSize) {
     return false;
   }
   const std::string indent(static_cast<std::size_t>(level), '\t');
@@ -160,5 +162,8 @@ std::optional<std::string> XMLPropertyListWriter::write(const NSObject* root) {
     return std::nullopt;
   }
   out += "</plist>\n";
+  if (out.size() > NSPropertyListSerialization::kMaximumFileSize) {
+    return std::nullopt;
+  }
   return out;
 }

@@ -11,6 +11,7 @@
 class XMLPropertyListWriter {
 public:
   // Nothing when an object is nil or not a property-list value, a string or key holds a
-  // control character XML cannot hold or is not UTF-8, or nesting is too deep.
+  // control character XML cannot hold or is not UTF-8, nesting is too deep, or the XML would be
+  // larger than a reader takes (NSPropertyListSerialization::kMaximumFileSize).
   static std::optional<std::string> write(const NSObject* root);
 };

@@ -187,6 +187,13 @@ TEST(PropertyListWrite, RefusesWhatIsNoPropertyListAndKeepsTheOldFile) {
       {"an encoded surrogate", dict({{"a", str("\xed\xa0\x80")}})},
       {"an overlong form", dict({{"a", str("\xc0\xaf")}})},
       {"a key that is not UTF-8", dict({{"caf\xe9", str("x")}})},
+      // No reader would take the file back.
+      {"larger than a file that reads",
+       dict({{"a", NSString::stringWithUTF8String(
+                       std::string(NSPropertyListSerialization::kMaximumFileSize, 'x'))}})},
+      {"larger by its indentation",
+       dict({{"a", NSArray::arrayWithObjects(NSArray::Objects(
+                       NSPropertyListSerialization::kMaximumFileSize / 8, NSArray::array()))}})},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.dictionary->writeToFileAtomically(path, true)) << c.name;
