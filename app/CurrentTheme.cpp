@@ -1,5 +1,6 @@
 #include "CurrentTheme.h"
 
+#include "Foundation/NSArray.h"
 #include "Foundation/NSDictionary.h"
 #include "shared/ThemeStore.h"
 
@@ -17,4 +18,11 @@ CurrentTheme CurrentTheme::read() {
                   NSString::stringWithFormat("%@", system)->isEqualToString(ThemeStore::kYes);
   current._section = inSystem ? kSystemSection : kUserSection;
   return current;
+}
+
+bool CurrentTheme::write(const Ref<NSString>& name, const Ref<NSString>& system) {
+  return NSDictionary::dictionaryWithObjectsForKeys(
+             NSArray::arrayWithObjects({name, system}),
+             NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
+      ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
 }

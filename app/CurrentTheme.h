@@ -10,6 +10,8 @@ public:
 
   // As the file says now; a file that reads as nothing names no theme.
   static CurrentTheme read();
+  // Replaces the settings file with exactly the two entries; false when it could not.
+  static bool write(const Ref<NSString>& name, const Ref<NSString>& system);
   bool names(int section, const Ref<NSString>& name) const {
     return section == _section && name->isEqualToString(_name);
   }

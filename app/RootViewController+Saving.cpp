@@ -84,9 +84,7 @@ bool moveThemeFolder(const Ref<NSString>& from, const Ref<NSString>& to, Notice*
     *notice = {"Name Taken", fmt::format("A theme named “{}” already exists.", to->string())};
     return false;
   }
-  if (!fileManager->moveItemAtPathToPathError(
-          NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, from), destination,
-          nullptr)) {
+  if (!ThemeFolders::beginRename(from, to)) {
     *notice = {"Could Not Rename", fmt::format("“{}” could not be renamed.", from->string())};
     return false;
   }
@@ -180,17 +178,14 @@ void RootViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, i
       return;
     }
     SystemQ = ThemeStore::kNo;
-    bool madeCurrent =
-        NSDictionary::dictionaryWithObjectsForKeys(
-            NSArray::arrayWithObjects({promptReturn, SystemQ}),
-            NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
-            ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+    bool madeCurrent = CurrentTheme::write(promptReturn, SystemQ);
     // The current theme keeps its name rather than leave the settings naming no theme.
     bool undone =
         !madeCurrent && wasCurrent &&
         NSFileManager::defaultManager()->moveItemAtPathToPathError(
             NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, promptReturn),
             NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, oldName), nullptr);
+    ThemeFolders::endRename();
     reloadThemeIndex();
     reloadThemeList();
     if (undone) {

@@ -4,8 +4,6 @@
 
 #include "CurrentTheme.h"
 #include "ThemeFolders.h"
-
-#include "Foundation/NSFileManager.h"
 #include "shared/ThemeStore.h"
 
 #include <fmt/core.h>
@@ -142,11 +140,7 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView
 
   // The row's own section says where its theme lies.
   SystemQ = indexPath->section() == kSystemSection ? ThemeStore::kYes : ThemeStore::kNo;
-  bool madeCurrent =
-      NSDictionary::dictionaryWithObjectsForKeys(
-          NSArray::arrayWithObjects({name, SystemQ}),
-          NSArray::arrayWithObjects({ThemeStore::kCurrentThemeKey, ThemeStore::kSystemKey}))
-          ->writeToFileAtomically(ThemeStore::kSettingsPath, true);
+  bool madeCurrent = CurrentTheme::write(name, SystemQ);
   // What the file now says, written or not, decides the marks.
   markCurrentRows();
   if (!madeCurrent) {

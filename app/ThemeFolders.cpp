@@ -1,5 +1,7 @@
 #include "ThemeFolders.h"
 
+#include "CurrentTheme.h"
+
 #include "Foundation/NSArray.h"
 #include "Foundation/NSFileManager.h"
 #include "shared/ThemeStore.h"
@@ -16,6 +18,13 @@ Ref<NSString> workFolder(const char* purpose) {
       fmt::format("{}/{}{}-{}-{}", ThemeStore::kUserThemeDirectory, ThemeFolders::kWorkPrefix,
                   purpose, static_cast<long>(getpid()), ++counter));
 }
+
+// The rename under way: a dictionary of its two names, in a work folder of its own so that
+// the temporary file of its write is never listed either.
+constexpr const char* kRenameFolder = "/var/mobile/Library/Vantrel/.vantrel-rename";
+constexpr const char* kRenameNote = "/var/mobile/Library/Vantrel/.vantrel-rename/Rename.plist";
+constexpr const char* kFromKey = "From";
+constexpr const char* kToKey = "To";
 
 Ref<NSString> themeFolder(const Ref<NSString>& name) {
   return NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name);
@@ -93,8 +102,39 @@ bool ThemeFolders::remove(const Ref<NSString>& name) {
   return true;
 }
 
+bool ThemeFolders::beginRename(const Ref<NSString>& from, const Ref<NSString>& to) {
+  NSFileManager* fileManager = NSFileManager::defaultManager();
+  fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(kRenameFolder, false,
+                                                                               nullptr, nullptr);
+  bool noted =
+      NSDictionary::dictionaryWithObjectsForKeys(NSArray::arrayWithObjects({from, to}),
+                                                 NSArray::arrayWithObjects({kFromKey, kToKey}))
+          ->writeToFileAtomically(kRenameNote, true);
+  if (noted &&
+      fileManager->moveItemAtPathToPathError(themeFolder(from), themeFolder(to), nullptr)) {
+    return true;
+  }
+  endRename();
+  return false;
+}
+
+void ThemeFolders::endRename() {
+  NSFileManager::defaultManager()->removeItemAtPathError(kRenameFolder, nullptr);
+}
+
 void ThemeFolders::removeLeftovers() {
   NSFileManager* fileManager = NSFileManager::defaultManager();
+  // Only where the move happened and the settings still name the old name: then the current
+  // theme has only changed its name.
+  Ref<NSDictionary> rename = NSDictionary::dictionaryWithContentsOfFile(kRenameNote);
+  Ref<NSString> from = ref_cast<NSString>(rename->objectForKey(kFromKey));
+  Ref<NSString> to = ref_cast<NSString>(rename->objectForKey(kToKey));
+  if (ThemeStore::isValidThemeName(from) && ThemeStore::isValidThemeName(to) &&
+      CurrentTheme::read().names(CurrentTheme::kUserSection, from) &&
+      !fileManager->fileExistsAtPath(themeFolder(from)) &&
+      fileManager->fileExistsAtPath(themeFolder(to))) {
+    CurrentTheme::write(to, ThemeStore::kNo);
+  }
   Ref<NSArray> names =
       fileManager->contentsOfDirectoryAtPathError(ThemeStore::kUserThemeDirectory, nullptr);
   for (const Ref<NSObject>& name : *names) {

@@ -1,8 +1,8 @@
 // Changes to the user theme directory that happen whole or not at all. A new theme is built
 // under a hidden work name and renamed into place; a deleted one is renamed to a hidden work
 // name before it is removed; an edited one gets its old Info.plist back when its picture
-// cannot be written. Work names are never listed, and what a killed run left under them is
-// removed at the next start.
+// cannot be written; a rename is noted until the settings follow it. Work names are never
+// listed, and what a killed run left under them is finished or removed at the next start.
 #pragma once
 
 #include "Foundation/NSData.h"
@@ -29,7 +29,12 @@ public:
                          const Ref<NSData>& picture);
   // False when the theme is still there, whole.
   static bool remove(const Ref<NSString>& name);
-  // Removes the work folders that an earlier run left.
+  // Moves a theme's folder to a new name (never over an existing one), noting the move in a
+  // work file until endRename(), so that a start after a kill between the move and the
+  // settings write can make the settings follow a current theme to its new name.
+  static bool beginRename(const Ref<NSString>& from, const Ref<NSString>& to);
+  static void endRename();
+  // Finishes a rename that a kill cut off, then removes the work folders an earlier run left.
   static void removeLeftovers();
   // The listing without work names.
   static Ref<NSArray> withoutWorkNames(const Ref<NSArray>& names);

@@ -165,7 +165,7 @@ bool DeviceTree::makeFolders(std::string_view devicePath, std::string* error) co
 }
 
 bool DeviceTree::writeFile(std::string_view devicePath, std::string_view contents, mode_t mode,
-                           std::string* error) const {
+                           std::string* error, bool replace) const {
   std::string name;
   Fd parent(openParent(devicePath, true, &name, error));
   if (parent.fd < 0) {
@@ -193,9 +193,12 @@ bool DeviceTree::writeFile(std::string_view devicePath, std::string_view content
   }
   if (filecall::fchmod(out.fd, mode) != 0 || filecall::fsync(out.fd) != 0 ||
       filecall::close(out.release()) != 0 ||
-      filecall::renameat(parent.fd, temp.c_str(), parent.fd, name.c_str()) != 0) {
-    *error = failure("cannot write", devicePath, errno);
+      filecall::renameat2(parent.fd, temp.c_str(), parent.fd, name.c_str(),
+                          replace ? 0 : RENAME_NOREPLACE) != 0) {
+    int err = errno;
+    *error = failure("cannot write", devicePath, err);
     filecall::unlinkat(parent.fd, temp.c_str(), 0);
+    errno = err;
     return false;
   }
   // The rename lasts a crash once the folder is flushed; a failed flush does not undo it.
@@ -375,6 +378,20 @@ bool DeviceTree::walkTree(int parent, const std::string& name, const std::string
     }
     ::close(folder.fd);
     folder.fd = up.release();
+  }
+  return true;
+}
+
+bool DeviceTree::list(std::string_view devicePath, std::vector<std::string>* names,
+                      std::string* error) const {
+  Fd folder(openFolder(devicePath, false, error));
+  if (folder.fd < 0) {
+    return false;
+  }
+  names->clear();
+  if (!listNames(folder.fd, names)) {
+    *error = failure("cannot list", devicePath, errno);
+    return false;
   }
   return true;
 }

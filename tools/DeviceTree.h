@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 class DeviceTree {
 public:
@@ -28,8 +29,11 @@ public:
   // Writes a whole file under a temporary name, flushes it and renames it over the old one, so
   // a reader sees the old file or the new one, after a crash too. Missing parent folders are
   // created. Once renamed the file counts as written, whether the folder's flush works or not.
+  // With `replace` false, a file already there stays and the write fails with errno EEXIST.
   bool writeFile(std::string_view devicePath, std::string_view contents, mode_t mode,
-                 std::string* error) const;
+                 std::string* error, bool replace = true) const;
+  // The names a folder holds ("." and ".." aside).
+  bool list(std::string_view devicePath, std::vector<std::string>* names, std::string* error) const;
   // Makes a symbolic link, replacing whatever file or link stood there.
   bool makeLink(std::string_view devicePath, const std::string& target, std::string* error) const;
   // Removes a file, link or whole folder, of any depth; the links inside are removed, never

@@ -71,7 +71,9 @@ constexpr std::array<CommandSpec, 10> kCommands{{
     {"addmedia", 1, INT_MAX, "FILE...", kDevice, 0, "addmedia FILE...",
      "copy PNG or JPEG pictures into the photo library",
      "Copies pictures into the device's photo library (/var/mobile/Media/DCIM/100APPLE),\n"
-     "where the app's image picker finds them."},
+     "where the app's image picker finds them. A photo never replaces another: one whose\n"
+     "name is taken gets the next free one (IMG_0001.JPG gives IMG_0002.JPG, Lake.png\n"
+     "gives \"Lake 2.png\")."},
     {"launch", 0, 0, nullptr, kDevice | SimCommandLine::kEvents | SimCommandLine::kWindow, 0,
      "launch [--events FILE|-] [--window]", "run the app, driven by an event script",
      "Runs the installed app as its own process. An event script (--events) taps,\n"

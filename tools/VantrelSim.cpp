@@ -78,11 +78,18 @@ bool VantrelSim::erase(std::string* error) const {
 bool VantrelSim::addMedia(std::string* error) const {
   auto device = DeviceTree::open(_commandLine.device(), false, error);
   const auto& files = _commandLine.arguments();
-  if (!device || !PhotoLibrary(*device).add(files, error)) {
+  std::vector<PhotoLibrary::Added> added;
+  if (!device || !PhotoLibrary(*device).add(files, &added, error)) {
     return false;
   }
   fmt::print("added {} {} to the photo library of {}\n", files.size(),
              files.size() == 1 ? "picture" : "pictures", device->hostPath().string());
+  for (const PhotoLibrary::Added& photo : added) {
+    if (photo.name != photo.given) {
+      fmt::print("{} is in the library as {}: a photo named so was already there\n",
+                 DisplayText::oneLine(photo.given), DisplayText::oneLine(photo.name));
+    }
+  }
   return true;
 }
 

@@ -95,8 +95,6 @@ void neverRun() {
 enum class Outcome {
   whole,             // the files are all as before or all as after
   renamedNotCurrent, // or the folder renamed with the settings as before, and the user told
-  renamed,           // whole, but a kill between the move and the settings write leaves the
-                     // folder renamed with the settings as before
   eachFile,          // each file as before or as after
 };
 
@@ -114,7 +112,7 @@ const Action kActions[] = {
     {"SaveEdited", twoThemes, "accessory Mine\ntap Edit\nslide 1 0.25\ntap Save\n", "tap OK\n",
      Outcome::whole},
     {"RenameCurrent", twoThemes, "accessory Other\ntap \"Rename Theme\"\ntype Yours\n", "tap OK\n",
-     Outcome::renamed},
+     Outcome::whole},
     {"RenameNotCurrent", twoThemes, "accessory Mine\ntap \"Rename Theme\"\ntype Yours\n",
      "tap OK\n", Outcome::renamedNotCurrent},
     {"Delete", twoThemes, "tap Edit\n", "delete Mine\n", Outcome::whole},
@@ -159,8 +157,7 @@ protected:
     after = files();
     ASSERT_NE(before, after);
     ASSERT_EQ(app->alerts(), Rows{});
-    if (GetParam().outcome == Outcome::renamedNotCurrent ||
-        GetParam().outcome == Outcome::renamed) {
+    if (GetParam().outcome == Outcome::renamedNotCurrent) {
       // Renamed, with the settings as they were.
       partial = after;
       partial[ThemeStore::kSettingsPath] = before.at(ThemeStore::kSettingsPath);
@@ -168,12 +165,10 @@ protected:
   }
 
   // Every file is the old one or the new one, as the action's outcome allows.
-  bool filesAreOldOrNew(const Snapshot& now, bool killed = false) const {
+  bool filesAreOldOrNew(const Snapshot& now) const {
     switch (GetParam().outcome) {
     case Outcome::whole:
       return now == before || now == after;
-    case Outcome::renamed:
-      return now == before || now == after || (killed && now == partial);
     case Outcome::renamedNotCurrent:
       return now == before || now == after || now == partial;
     case Outcome::eachFile:
@@ -292,7 +287,7 @@ TEST_P(FailedWriteTest, CutOffAtEveryOperation) {
     app.reset();
     startApp();
     EXPECT_FALSE(hasWorkFolders());
-    EXPECT_TRUE(filesAreOldOrNew(withoutWriteTemporaries(files()), true));
+    EXPECT_TRUE(filesAreOldOrNew(withoutWriteTemporaries(files())));
     expectListShowsDisk(true);
   }
   std::cout << GetParam().name << ": cut off at " << runs << " operations\n";

@@ -1,6 +1,7 @@
 """The app killed at each of its file operations in turn (VANTREL_FILE_FAULT=N:KILL) while it
-saves a new theme and deletes another: the next start shows only whole themes, each as it was
-or as the action left it, and leaves nothing of the cut-off run on disk."""
+saves a new theme, renames the current one and deletes another: the next start shows only
+whole themes, each as it was or as the action left it, the settings name the current theme
+under whichever name it has, and nothing of the cut-off run is left on disk."""
 
 import os
 import shutil
@@ -10,23 +11,27 @@ import unittest
 from test_app_editor import APP_THEME, make_png
 from vantrel_device import SETTINGS, USER_THEMES, Device, Run, by_class, tree
 
-SCRIPT = 'tap "New Theme"\ntap Create\ntap Save\ntype Fresh\ntap OK\ntap Edit\ndelete Old\n'
+SCRIPT = ('tap "New Theme"\ntap Create\ntap Save\ntype Fresh\ntap OK\n'
+          'accessory Cur\ntap "Rename Theme"\ntype Now\ntap OK\n'
+          'tap Edit\ndelete Old\n')
 
 
-class KilledSaveAndDeleteTests(unittest.TestCase):
+class KilledSaveRenameAndDeleteTests(unittest.TestCase):
     def setUp(self):
         # In memory where the machine has one: the test starts the app a few hundred times.
         shm = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
         self.device = Device(dir=shm)
         self.addCleanup(self.device.close)
         self.device.make_user_theme("Old", APP_THEME, make_png(4, 4))
-        self.device.write_settings("Aqua Shine")
+        self.device.make_user_theme("Cur", APP_THEME, make_png(5, 5))
+        self.device.write_settings("Cur", "NO")
         self.mobile = self.device.path("/var/mobile")
         self.saved = self.mobile + ".saved"
         shutil.copytree(self.mobile, self.saved, symlinks=True)
         self.addCleanup(shutil.rmtree, self.saved, True)
         self.report = os.path.join(self.device.root, "fault-report")
         self.old = self.theme_files("Old")
+        self.current = self.theme_files("Cur")
 
     def theme_files(self, name):
         return {k: v for k, v in tree(self.device.path(USER_THEMES)).items()
@@ -59,7 +64,7 @@ class KilledSaveAndDeleteTests(unittest.TestCase):
                 start = self.app("dump\n")
                 self.assertEqual(start.returncode, 0, start.stderr)
                 names = sorted(os.listdir(self.device.path(USER_THEMES)))
-                self.assertTrue(set(names) <= {"Fresh", "Old"}, names)
+                self.assertTrue(set(names) <= {"Cur", "Fresh", "Now", "Old"}, names)
                 rows = [c["text"] for c in by_class(start.dump, "UITableViewCell") if c["indexPath"][0] == 1]
                 self.assertEqual(rows, names)
                 if "Fresh" in names:
@@ -67,9 +72,12 @@ class KilledSaveAndDeleteTests(unittest.TestCase):
                     self.assertEqual(info["CreatedUsingApp"], "YES")
                 if "Old" in names:
                     self.assertEqual(self.theme_files("Old"), self.old)
-                self.assertEqual(self.device.settings(), {"CurrentTheme": "Aqua Shine", "System": "YES"})
+                [current] = [name for name in names if name in ("Cur", "Now")]
+                moved = {k.replace(current, "Cur", 1): v for k, v in self.theme_files(current).items()}
+                self.assertEqual(moved, self.current)
+                self.assertEqual(self.device.settings(), {"CurrentTheme": current, "System": "NO"})
         self.assertGreater(killed, 10)
-        self.assertEqual(self.device.user_themes(), ["Fresh"])
+        self.assertEqual(self.device.user_themes(), ["Fresh", "Now"])
         print(f"killed at {killed} operations", flush=True)
 
 

@@ -132,6 +132,9 @@ def emulated(root, arch):
 
 @unittest.skipUnless(os.path.exists(DEVICE_DYLIB), "the device dylib is not built")
 class DeviceEmulationTest(unittest.TestCase):
+    # The files each case's arm64 run touched, which the armv7 run must touch alike.
+    files = {}
+
     @classmethod
     def setUpClass(cls):
         cls.template = Device()
@@ -155,6 +158,7 @@ class DeviceEmulationTest(unittest.TestCase):
                 self.assertEqual(report["previous"], ["-[SBBulletinBannerView layoutSubviews]"])
                 self.assertEqual(report["banner"], banner)
                 self.assertEqual(data_tree(device), data_tree(host))
+                self.assertEqual(report["files"], self.files.setdefault(name, report["files"]))
 
     def test_arm64_slice_matches_the_host_build(self):
         self.compare("arm64", [c for c in CASES if c not in KNOWN_DEVICE_DIFFERENCES])

@@ -302,24 +302,48 @@ class AddMediaTest(DeviceTestCase, ErrorAssertions):
                 self.assertFailsWithOneLine(run, bad, "not a PNG or JPEG picture")
                 self.assertEqual(os.listdir(self.device.path(PHOTOS)), [])
 
-    def test_refuses_missing_files_folders_and_twice_the_same_name(self):
+    def test_refuses_missing_files_and_folders(self):
         one = self.host_file("same.png", PNG_BYTES)
-        two = self.host_file("same.png", PNG_BYTES)
         for args, words in (([os.path.join(self.device.root, "missing.png")], ["missing.png"]),
-                            ([os.path.dirname(one)], ["not a file"]),
-                            ([one, two], ["same.png"])):
+                            ([os.path.dirname(one)], ["not a file"])):
             with self.subTest(args=args):
                 self.assertFailsWithOneLine(self.device.sim("addmedia", *args), *words)
                 self.assertEqual(os.listdir(self.device.path(PHOTOS)), [])
 
+    def test_a_photo_of_a_name_already_taken_gets_a_new_name(self):
+        # Numbered photos take the next free number of their series, as the camera numbers
+        # them; any other name gets " 2", " 3". Nothing there is ever replaced.
+        self.device.write_bytes(f"{PHOTOS}/IMG_0001.JPG", b"first")
+        self.device.write_bytes(f"{PHOTOS}/IMG_0002.JPG", b"second")
+        self.device.write_bytes(f"{PHOTOS}/Lake.png", b"lake")
+        cases = [("IMG_0001.JPG", JPEG_BYTES, "IMG_0003.JPG"), ("Lake.png", PNG_BYTES, "Lake 2.png"),
+                 ("Lake.png", PNG_BYTES + b"1", "Lake 3.png"), ("IMG_9.JPG", JPEG_BYTES, "IMG_9.JPG"),
+                 ("IMG_9.JPG", JPEG_BYTES + b"1", "IMG_10.JPG"), ("noext", PNG_BYTES, "noext"),
+                 ("noext", PNG_BYTES + b"1", "noext 2")]
+        for given, data, name in cases:
+            with self.subTest(given=given):
+                run = self.device.check(self.device.sim("addmedia", self.host_file(given, data)))
+                self.assertEqual(self.device.read_bytes(f"{PHOTOS}/{name}"), data)
+                if name != given:
+                    self.assertIn(f"{given} is in the library as {name}", run.stdout)
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/IMG_0001.JPG"), b"first")
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/IMG_0002.JPG"), b"second")
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/Lake.png"), b"lake")
+        # Two of one name in one call: both are added.
+        one, two = self.host_file("same.png", PNG_BYTES), self.host_file("same.png", PNG_BYTES + b"2")
+        self.device.check(self.device.sim("addmedia", one, two))
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/same.png"), PNG_BYTES)
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/same 2.png"), PNG_BYTES + b"2")
+
     def test_never_writes_through_a_planted_link(self):
         outside = OutsideFolder(self)
         picture = self.host_file("keep.txt", PNG_BYTES)
-        # The photo of that name is a link out of the device: it is replaced, not written through.
+        # The photo of that name is a link out of the device: never written through; as a name
+        # that is taken, the picture is added under another.
         os.symlink(outside.file, self.device.path(f"{PHOTOS}/keep.txt"))
         self.device.check(self.device.sim("addmedia", picture))
-        self.assertFalse(os.path.islink(self.device.path(f"{PHOTOS}/keep.txt")))
-        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/keep.txt"), PNG_BYTES)
+        self.assertEqual(os.readlink(self.device.path(f"{PHOTOS}/keep.txt")), outside.file)
+        self.assertEqual(self.device.read_bytes(f"{PHOTOS}/keep 2.txt"), PNG_BYTES)
         self.assertTrue(outside.untouched())
         # The library folder itself is a link: refused.
         subprocess.run(["rm", "-rf", self.device.path(PHOTOS)], check=True)
@@ -404,7 +428,8 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
                          ["--device", device.root, "addmedia", photo]):
                 with self.subTest(args=args):
                     self.assertEqual(sim(*args).returncode, 0)
-            self.assertEqual(os.listdir(device.path(PHOTOS)), ["Coast.png"])
+            # The second copy is kept beside the first, under a free name.
+            self.assertEqual(sorted(os.listdir(device.path(PHOTOS))), ["Coast 2.png", "Coast.png"])
             # "--" ends the options: a title may start with a dash.
             run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
             self.assertNotEqual(run.returncode, 2, run.stderr)
