@@ -72,9 +72,5 @@ std::string DisplayText::oneLine(std::string_view text) {
 }
 
 std::string DisplayText::quoted(std::string_view text) {
-  // Appended rather than concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
-  std::string out = "\"";
-  out += escape(text, true);
-  out += '"';
-  return out;
+  return "\"" + escape(text, true) + "\"";
 }

@@ -279,18 +279,23 @@ PropertyListResult Reader::integer(std::size_t pos, unsigned low) {
   if (low > 4 || !fits(pos, 1, std::size_t{1} << low)) {
     return malformed();
   }
-  std::uint64_t v;
+  // Eight bytes are signed; fewer are unsigned and so fit a signed value.
+  std::uint64_t v = bigEndian(low == 4 ? pos + 8 : pos, std::size_t{1} << std::min(low, 3u));
+  bool isUnsigned = false;
   if (low == 4) {
-    // 128 bits: only values that 64 bits hold (signed or unsigned) are accepted.
+    // Sixteen bytes are signed too, and hold what eight cannot: 2^63 to 2^64 - 1 (kept as
+    // unsigned); a value that 64 bits do not hold at all is refused.
     std::uint64_t high = bigEndian(pos, 8);
-    v = bigEndian(pos + 8, 8);
-    if (high != 0 && high != UINT64_MAX) {
+    bool top = (v >> 63) != 0;
+    if (high != 0 && !(high == UINT64_MAX && top)) {
       return malformed();
     }
-  } else {
-    v = bigEndian(pos, std::size_t{1} << low);
+    isUnsigned = high == 0 && top;
   }
-  return leaf(0, [&] { return NSNumber::numberWithLongLong(static_cast<long long>(v)); });
+  return leaf(0, [&] {
+    return isUnsigned ? NSNumber::numberWithUnsignedLongLong(v)
+                      : NSNumber::numberWithLongLong(static_cast<long long>(v));
+  });
 }
 
 PropertyListResult Reader::real(std::size_t pos, unsigned low) {

@@ -18,6 +18,9 @@ Ref<NSNumber> NSNumber::numberWithInt(int value) {
 Ref<NSNumber> NSNumber::numberWithLongLong(long long value) {
   return std::make_shared<NSNumber>(Kind::Integer, value, 0.0);
 }
+Ref<NSNumber> NSNumber::numberWithUnsignedLongLong(unsigned long long value) {
+  return std::make_shared<NSNumber>(value);
+}
 Ref<NSNumber> NSNumber::numberWithBool(bool value) {
   return std::make_shared<NSNumber>(Kind::Boolean, value ? 1 : 0, 0.0);
 }
@@ -30,6 +33,7 @@ const NSNumber& NSNumber::nil() {
 std::string NSNumber::descriptionText() const {
   switch (kind_) {
   case Kind::Integer:
+    return unsigned_ ? std::to_string(unsignedLongLongValue()) : std::to_string(integer_);
   case Kind::Boolean:
     return std::to_string(integer_);
   case Kind::Float:
@@ -48,11 +52,19 @@ bool NSNumber::isEqual(const NSObject* other) const {
   if (isReal() || n->isReal()) {
     return doubleValue() == n->doubleValue();
   }
-  return integer_ == n->integer_;
+  return integer_ == n->integer_ && unsigned_ == n->unsigned_;
 }
 
 double NSNumber::doubleValue() const {
-  return isReal() ? real_ : static_cast<double>(integer_);
+  if (isReal()) {
+    return real_;
+  }
+  return unsigned_ ? static_cast<double>(unsignedLongLongValue()) : static_cast<double>(integer_);
+}
+
+unsigned long long NSNumber::unsignedLongLongValue() const {
+  return isReal() ? static_cast<unsigned long long>(longLongValue())
+                  : static_cast<unsigned long long>(integer_);
 }
 
 long long NSNumber::longLongValue() const {

@@ -231,7 +231,10 @@ PropertyListResult Parser::typed() {
   switch (type) {
   case 'I':
     if (auto v = PropertyListText::parseInteger(body)) {
-      return PropertyListResult::success(NSNumber::numberWithLongLong(*v));
+      return PropertyListResult::success(
+          v->isUnsigned
+              ? NSNumber::numberWithUnsignedLongLong(static_cast<unsigned long long>(v->bits))
+              : NSNumber::numberWithLongLong(v->bits));
     }
     break;
   case 'R':

@@ -95,7 +95,7 @@ std::optional<double> shortDecimal(std::string_view text) {
 
 } // namespace
 
-std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
+std::optional<PropertyListText::Integer> PropertyListText::parseInteger(std::string_view text) {
   text = trimmed(text);
   bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -118,9 +118,9 @@ std::optional<long long> PropertyListText::parseInteger(std::string_view text) {
     if (magnitude > 1ull << 63) {
       return std::nullopt;
     }
-    return static_cast<long long>(0 - magnitude);
+    return Integer{static_cast<long long>(0 - magnitude), false};
   }
-  return static_cast<long long>(magnitude);
+  return Integer{static_cast<long long>(magnitude), magnitude >= 1ull << 63};
 }
 
 std::optional<double> PropertyListText::parseReal(std::string_view text) {

@@ -7,9 +7,14 @@
 
 class PropertyListText {
 public:
-  // Decimal or 0x-hexadecimal with an optional sign, white space around it allowed; values up
-  // to 2^64-1 wrap as the platform's unsigned ones do. Nothing when it is not such a number.
-  static std::optional<long long> parseInteger(std::string_view text);
+  // An integer from -2^63 to 2^64 - 1: the value's bits, and whether it is past 2^63 - 1.
+  struct Integer {
+    long long bits;
+    bool isUnsigned;
+  };
+  // Decimal or 0x-hexadecimal with an optional sign, white space around it allowed. Nothing
+  // when it is not such a number, or out of that range.
+  static std::optional<Integer> parseInteger(std::string_view text);
   // A real number in the C locale ("nan", "+infinity" too), white space around it allowed.
   static std::optional<double> parseReal(std::string_view text);
   // Whether the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong

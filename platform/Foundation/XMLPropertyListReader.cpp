@@ -175,8 +175,12 @@ PropertyListResult Converter::scalar(std::string_view tag, std::string_view text
     return made<NSString>(text.size(), std::string(text));
   }
   if (tag == "integer") {
-    std::optional<long long> v = PropertyListText::parseInteger(text);
-    return v ? made<NSNumber>(0, NSNumber::Kind::Integer, *v, 0.0) : malformed();
+    std::optional<PropertyListText::Integer> v = PropertyListText::parseInteger(text);
+    if (!v) {
+      return malformed();
+    }
+    return v->isUnsigned ? made<NSNumber>(0, static_cast<unsigned long long>(v->bits))
+                         : made<NSNumber>(0, NSNumber::Kind::Integer, v->bits, 0.0);
   }
   if (tag == "real") {
     std::optional<double> v = PropertyListText::parseReal(text);

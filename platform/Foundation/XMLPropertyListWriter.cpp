@@ -93,7 +93,9 @@ bool writeObject(std::string* out, const NSObject* o, int level) {
     } else if (n->isReal()) {
       element(out, level, "real", realText(n->doubleValue()));
     } else {
-      element(out, level, "integer", std::to_string(n->longLongValue()));
+      element(out, level, "integer",
+              n->isUnsigned() ? std::to_string(n->unsignedLongLongValue())
+                              : std::to_string(n->longLongValue()));
     }
   } else if (const auto* d = dynamic_cast<const NSData*>(o)) {
     // Lines as wide as the platform writes them, at the element's own indentation.

@@ -570,3 +570,69 @@ TEST(PropertyListRead, SharedObjectsAreMadeOnceAndCountedAtEachReference) {
   EXPECT_TRUE(NSPropertyListSerialization::propertyListWithData(chain(inner)).ok());
   EXPECT_EQ(NSPropertyListSerialization::propertyListWithData(chain(inner + 1)).error(), kTooDeep);
 }
+
+// The platform keeps an integer from 2^63 to 2^64 - 1 as that unsigned value, in every format:
+// as text it is that number, as a colour component it is past 1.0.
+TEST(PropertyListRead, IntegersPast2To63AreUnsigned) {
+  auto xml = [](const std::string& text) {
+    return "<?xml version=\"1.0\"?><plist><integer>" + text + "</integer></plist>";
+  };
+  // A binary integer of 2^size bytes.
+  auto binary = [](unsigned size, std::uint64_t high, std::uint64_t low) {
+    std::string object(1, static_cast<char>(0x10 | size));
+    if (size == 4) {
+      bigEndian(&object, high, 8);
+    }
+    bigEndian(&object, low, size == 4 ? 8 : 1u << size);
+    return binaryOf({object}, 1);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* text;
+    bool isUnsigned;
+  };
+  const Case cases[] = {
+      {"xml 2^63", xml("9223372036854775808"), "9223372036854775808", true},
+      {"xml 2^64 - 1", xml("18446744073709551615"), "18446744073709551615", true},
+      {"xml hexadecimal 2^64 - 1", xml("0xFFFFFFFFFFFFFFFF"), "18446744073709551615", true},
+      {"xml 2^63 - 1", xml("9223372036854775807"), "9223372036854775807", false},
+      {"xml -2^63", xml("-9223372036854775808"), "-9223372036854775808", false},
+      {"openstep 2^64 - 1", "<*I18446744073709551615>", "18446744073709551615", true},
+      {"binary 16 bytes, 2^63", binary(4, 0, 1ull << 63), "9223372036854775808", true},
+      {"binary 16 bytes, 2^64 - 1", binary(4, 0, UINT64_MAX), "18446744073709551615", true},
+      {"binary 16 bytes, -1", binary(4, UINT64_MAX, UINT64_MAX), "-1", false},
+      {"binary 16 bytes, -2^63", binary(4, UINT64_MAX, 1ull << 63), "-9223372036854775808", false},
+      {"binary 8 bytes are signed", binary(3, 0, UINT64_MAX), "-1", false},
+      {"binary 4 bytes are unsigned", binary(2, 0, 0xFFFFFFFF), "4294967295", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PropertyListResult result = NSPropertyListSerialization::propertyListWithData(c.bytes);
+    ASSERT_TRUE(result.ok()) << errorName(result.error());
+    auto number = ref_cast<NSNumber>(result.value());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->kind(), Kind::Integer);
+    EXPECT_EQ(number->isUnsigned(), c.isUnsigned);
+    EXPECT_EQ(NSString::stringWithFormat("%@", number)->string(), c.text);
+    if (c.isUnsigned) {
+      EXPECT_GE(number->doubleValue(), 9.2233720368547758e18);
+      EXPECT_GE(number->floatValue(), 1.0f);
+    }
+    // Written and read back as the same number.
+    std::optional<std::string> written = NSPropertyListSerialization::dataWithPropertyList(number);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_NE(written->find(std::string("<integer>") + c.text + "</integer>"), std::string::npos);
+    EXPECT_TRUE(
+        NSPropertyListSerialization::propertyListWithData(*written).value()->isEqual(number.get()));
+  }
+  // 2^64 - 1 is not -1, though their bits are the same.
+  EXPECT_FALSE(NSNumber::numberWithUnsignedLongLong(UINT64_MAX)
+                   ->isEqual(NSNumber::numberWithLongLong(-1).get()));
+  EXPECT_EQ(NSNumber::numberWithUnsignedLongLong(UINT64_MAX)->longLongValue(), -1);
+  // What 64 bits cannot hold is refused.
+  for (const std::string& bytes : {xml("18446744073709551616"), xml("-9223372036854775809"),
+                                   binary(4, 1, 0), binary(4, UINT64_MAX, 0)}) {
+    EXPECT_EQ(NSPropertyListSerialization::propertyListWithData(bytes).error(), kMalformed);
+  }
+}

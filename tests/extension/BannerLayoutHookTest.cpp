@@ -193,6 +193,19 @@ TEST_F(BannerLayoutHook, SettingsPickTheThemeDirectory) {
   }
 }
 
+// Integers from 2^63 to 2^64 - 1 are the unsigned values they are written as: a theme name of
+// that number names its folder, and a colour component of that size is full.
+TEST_F(BannerLayoutHook, IntegersPast2To63AreUnsigned) {
+  const std::string name = "18446744073709551615";
+  root::write(kUserDir + name + "/Info.plist",
+              plist({{"TitleColorR", "<integer>9223372036854775808</integer>"},
+                     {"TitleColorG", "<integer>18446744073709551615</integer>"},
+                     {"MessageColorB", "<integer>0x8000000000000000</integer>"}}));
+  root::write(kSettings, plist({{"CurrentTheme", "<integer>" + name + "</integer>"},
+                                {"System", string("NO")}}));
+  expectShown(*layOutBanner(), {{1, 1, 0, 1}, {0, 0, 1, 1}, kBlack, false});
+}
+
 TEST_F(BannerLayoutHook, ThemeWithoutPictureOrDescription) {
   root::write(kUserDir + "ColoursOnly/Info.plist",
               plist(themeColours(kUserColour, kAquaMessage, kAquaBackground)));
