@@ -122,7 +122,7 @@ void ThemeFolders::endRename() {
   NSFileManager::defaultManager()->removeItemAtPathError(kRenameFolder, nullptr);
 }
 
-void ThemeFolders::removeLeftovers() {
+void ThemeFolders::removeLeftovers(const Ref<NSArray>& userThemeNames) {
   NSFileManager* fileManager = NSFileManager::defaultManager();
   // Only where the move happened and the settings still name the old name: then the current
   // theme has only changed its name.
@@ -135,9 +135,7 @@ void ThemeFolders::removeLeftovers() {
       fileManager->fileExistsAtPath(themeFolder(to))) {
     CurrentTheme::write(to, ThemeStore::kNo);
   }
-  Ref<NSArray> names =
-      fileManager->contentsOfDirectoryAtPathError(ThemeStore::kUserThemeDirectory, nullptr);
-  for (const Ref<NSObject>& name : *names) {
+  for (const Ref<NSObject>& name : *userThemeNames) {
     if (isWorkName(ref_cast<NSString>(name)->string())) {
       fileManager->removeItemAtPathError(themeFolder(ref_cast<NSString>(name)), nullptr);
     }

@@ -76,13 +76,13 @@ Ref<NSString> formatted(Message& m, const std::string& format) {
     if (format[i] != '%') {
       continue;
     }
-    unsigned size = 4;
+    unsigned size = 4, longs = 0;
     for (++i; i < format.size(); ++i) {
       char c = format[i];
       if (c == '*') {
         arguments.emplace_back(static_cast<long long>(m.call.variadicInteger(4)));
       } else if (c == 'l') {
-        size = size == 4 ? longSize : 8;
+        size = ++longs == 1 ? longSize : 8;
       } else if (c == 'q' || c == 'j') {
         size = 8;
       } else if (c == 'z' || c == 't') {

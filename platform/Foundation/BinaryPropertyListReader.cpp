@@ -329,17 +329,7 @@ PropertyListResult Reader::string(std::size_t pos, unsigned marker) {
     }
     return leaf(text.size(), [&] { return NSString::stringWithUTF8String(text); });
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    auto unit = static_cast<char32_t>(bigEndian(pos + 2 * i, 2));
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
-      auto next = static_cast<char32_t>(bigEndian(pos + 2 * (i + 1), 2));
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
-        ++i;
-      }
-    }
-    PropertyListText::appendUTF8(&text, unit); // a lone surrogate becomes U+FFFD
-  }
+  text = PropertyListText::utf8FromUTF16(bytes_.substr(pos, 2 * n), true);
   return leaf(text.size(), [&] { return NSString::stringWithUTF8String(text); });
 }
 

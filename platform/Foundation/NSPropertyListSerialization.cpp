@@ -4,6 +4,7 @@
 #include "DeviceRoot.h"
 #include "NSString.h"
 #include "OpenStepPropertyListReader.h"
+#include "PropertyListText.h"
 #include "XMLPropertyListReader.h"
 #include "XMLPropertyListWriter.h"
 
@@ -14,9 +15,6 @@ namespace {
 // XML starts, after any byte-order mark and white space, with "<?", "<!" or "<plist"; OpenStep
 // data ("<0fbd>") and typed values ("<*I1>") start with '<' too.
 bool looksLikeXML(std::string_view bytes) {
-  if (bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE") {
-    return true; // UTF-16, which only the XML reader knows
-  }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
   }
@@ -30,7 +28,7 @@ bool looksLikeXML(std::string_view bytes) {
 
 enum class Format { Binary, XML, OpenStep };
 
-// The format is told by the first bytes.
+// The format is told by the first bytes of UTF-8 text (or binary).
 Format formatOf(std::string_view bytes) {
   if (bytes.substr(0, 6) == "bplist") {
     return Format::Binary;
@@ -45,6 +43,15 @@ PropertyListResult NSPropertyListSerialization::propertyListWithData(std::string
     return PropertyListResult::failure(PropertyListError::TooLarge);
   }
   PropertyListBudget budget(bytes.size());
+  if (PropertyListText::isUTF16(bytes)) {
+    if (bytes.size() % 2 != 0) {
+      return PropertyListResult::failure(PropertyListError::Malformed);
+    }
+    // XML tells its reader its own encoding; old-style text is read as its UTF-8.
+    std::string text = PropertyListText::utf8FromUTF16(bytes.substr(2), bytes[0] == '\xFE');
+    return looksLikeXML(text) ? XMLPropertyListReader::read(bytes, budget)
+                              : OpenStepPropertyListReader::read(text, budget);
+  }
   switch (formatOf(bytes)) {
   case Format::Binary:
     return BinaryPropertyListReader::read(bytes, budget);
@@ -65,7 +72,7 @@ NSPropertyListSerialization::propertyListWithContentsOfFile(const Ref<NSString>&
                                            : PropertyListError::Missing);
   }
   // The bytes are ours to change: XML is parsed where it lies.
-  if (formatOf(bytes.view()) == Format::XML) {
+  if (!PropertyListText::isUTF16(bytes.view()) && formatOf(bytes.view()) == Format::XML) {
     PropertyListBudget budget(bytes.size());
     return XMLPropertyListReader::readInPlace(bytes, budget);
   }

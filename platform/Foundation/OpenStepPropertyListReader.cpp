@@ -51,7 +51,8 @@ private:
   // Skips white space and comments; false at an unterminated comment.
   bool skip();
   PropertyListResult value(int depth);
-  PropertyListResult dictionary(int depth);
+  // Entries up to the closing brace, or (a strings file) up to the end of the text.
+  PropertyListResult dictionary(int depth, bool braced);
   PropertyListResult array(int depth);
   PropertyListResult data();
   PropertyListResult typed();
@@ -97,14 +98,22 @@ bool Parser::skip() {
 }
 
 PropertyListResult Parser::document() {
-  if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
-    pos_ = 3;
-  }
+  std::size_t start = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  pos_ = start;
   PropertyListResult root = value(0);
-  if (!root.ok()) {
+  if (root.ok() && skip() && atEnd()) {
     return root;
   }
-  return skip() && atEnd() ? root : malformed();
+  if (!root.ok() && root.error() != PropertyListError::Malformed) {
+    return root;
+  }
+  // Not one value: perhaps a strings file, a dictionary's entries with no braces around them.
+  pos_ = start;
+  budget_.restart();
+  if (!budget_.charge(1, 0)) {
+    return tooLarge();
+  }
+  return dictionary(1, false);
 }
 
 PropertyListResult Parser::value(int depth) {
@@ -120,7 +129,7 @@ PropertyListResult Parser::value(int depth) {
       return PropertyListResult::failure(PropertyListError::TooDeep);
     }
     ++pos_;
-    return c == '{' ? dictionary(depth + 1) : array(depth + 1);
+    return c == '{' ? dictionary(depth + 1, true) : array(depth + 1);
   }
   if (c == '<') {
     ++pos_;
@@ -137,27 +146,40 @@ PropertyListResult Parser::value(int depth) {
   return leaf(s->size(), [&] { return NSString::stringWithUTF8String(*s); });
 }
 
-PropertyListResult Parser::dictionary(int depth) {
+PropertyListResult Parser::dictionary(int depth, bool braced) {
   NSDictionary::Entries entries;
   for (;;) {
-    if (!skip() || atEnd()) {
+    if (!skip()) {
       return malformed();
     }
-    if (peek() == '}') {
-      ++pos_;
+    // A strings file holds at least one entry: empty text is no property list.
+    if (braced ? peek() == '}' : atEnd() && !entries.empty()) {
+      pos_ += braced ? 1 : 0;
       return PropertyListResult::success(std::make_shared<NSDictionary>(std::move(entries)));
     }
-    std::optional<std::string> key = string();
-    if (!key || !skip() || peek() != '=') {
+    if (atEnd()) {
       return malformed();
     }
-    ++pos_;
-    PropertyListResult member = value(depth);
+    std::optional<std::string> key = string();
+    if (!key || !skip() || (peek() != '=' && peek() != ';')) {
+      return malformed();
+    }
+    PropertyListResult member = malformed();
+    if (peek() == ';') {
+      // "key;" stands for "key = key;", as strings files write it.
+      if (!budget_.charge(1, 0)) {
+        return tooLarge();
+      }
+      member = leaf(key->size(), [&] { return NSString::stringWithUTF8String(*key); });
+    } else {
+      ++pos_;
+      member = value(depth);
+      if (member.ok() && (!skip() || peek() != ';')) {
+        return malformed();
+      }
+    }
     if (!member.ok()) {
       return member;
-    }
-    if (!skip() || peek() != ';') {
-      return malformed();
     }
     ++pos_;
     if (!budget_.charge(0, key->size())) {

@@ -1,5 +1,6 @@
-// Reads a property list in the old OpenStep text form, with GNUstep's typed values
-// (<*I1>, <*R0.5>, <*BY>, <*D2001-01-01 00:00:00 +0000>).
+// Reads a property list in the old OpenStep text form (UTF-8), with GNUstep's typed values
+// (<*I1>, <*R0.5>, <*BY>, <*D2001-01-01 00:00:00 +0000>), or a strings file: the entries of a
+// dictionary with no braces around them ("Key" = "Value";).
 // Private to Foundation: NSPropertyListSerialization chooses the reader.
 #pragma once
 

@@ -15,6 +15,9 @@ public:
   // limit, and then nothing is counted.
   bool charge(std::size_t objects, std::size_t bytes);
 
+  // Forgets what was charged, for a second reading of the same bytes.
+  void restart() { objects_ = bytes_ = 0; }
+
   std::size_t objects() const { return objects_; }
   std::size_t bytes() const { return bytes_; }
   std::size_t byteLimit() const { return byteLimit_; }

@@ -197,6 +197,32 @@ bool PropertyListText::isWellFormedUTF8(std::string_view text) {
   return true;
 }
 
+bool PropertyListText::isUTF16(std::string_view bytes) {
+  return bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE");
+}
+
+std::string PropertyListText::utf8FromUTF16(std::string_view units, bool bigEndian) {
+  auto unitAt = [&](std::size_t i) {
+    auto first = static_cast<unsigned char>(units[i]);
+    auto second = static_cast<unsigned char>(units[i + 1]);
+    return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+  };
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+    char32_t unit = unitAt(i);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < units.size()) {
+      char32_t next = unitAt(i + 2);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+        i += 2;
+      }
+    }
+    appendUTF8(&out, unit);
+  }
+  return out;
+}
+
 void PropertyListText::appendUTF8(std::string* out, char32_t c) {
   if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
     c = 0xFFFD;

@@ -20,6 +20,10 @@ public:
   // Whether the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong
   // form, no encoded surrogate, nothing past U+10FFFF.
   static bool isWellFormedUTF8(std::string_view text);
+  // Whether the bytes start with a UTF-16 byte-order mark (either order).
+  static bool isUTF16(std::string_view bytes);
+  // UTF-16 units as UTF-8; a lone surrogate becomes U+FFFD, an odd last byte is dropped.
+  static std::string utf8FromUTF16(std::string_view units, bool bigEndian);
   // Appends a code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
   static void appendUTF8(std::string* out, char32_t codePoint);
   // "2001-01-01T00:00:00Z" (XML) or "2001-01-01 00:00:00 +0000" (OpenStep), as seconds since

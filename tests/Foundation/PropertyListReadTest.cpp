@@ -636,3 +636,94 @@ TEST(PropertyListRead, IntegersPast2To63AreUnsigned) {
     EXPECT_EQ(NSPropertyListSerialization::propertyListWithData(bytes).error(), kMalformed);
   }
 }
+
+namespace {
+// Text in UTF-16 after its byte-order mark.
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  }
+  return out;
+}
+} // namespace
+
+// Old-style text as the platform reads it: in UTF-16 with a byte-order mark (either order), and
+// as a strings file (a dictionary's entries with no braces), as localisation files are written.
+TEST(PropertyListRead, TextInUTF16AndStringsFiles) {
+  const Ref<NSObject> ab = dict({{"a", str("b")}});
+  const Ref<NSObject> greeting = dict({{"Message", str("Grüße 😀")}, {"Title", str("Hello")}});
+  const std::u16string strings =
+      u"/* Banner texts */\n\"Title\" = \"Hello\";\n// the message\n\"Message\" = \"Grüße 😀\";\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Ref<NSObject> value;
+  };
+  const Case cases[] = {
+      {"UTF-16 little-endian", utf16(u"{ a = b; }", false), ab},
+      {"UTF-16 big-endian", utf16(u"{ a = b; }", true), ab},
+      {"UTF-16 array", utf16(u"( \"x\", y )", false), list({str("x"), str("y")})},
+      {"UTF-16 strings file", utf16(strings, false), greeting},
+      {"UTF-16 big-endian strings file", utf16(strings, true), greeting},
+      {"UTF-16 XML",
+       utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>Grüße</string></plist>",
+             false),
+       str("Grüße")},
+      {"strings file", "\"Title\" = \"Hello\";\n\"Message\" = \"Grüße 😀\";", greeting},
+      {"strings file after a UTF-8 mark", "\xEF\xBB\xBF a = b;", ab},
+      {"strings file of other values", "a = ( 1, 2 ); b = { c = d; }; e = <0fbd>;",
+       dict({{"a", list({str("1"), str("2")})},
+             {"b", dict({{"c", str("d")}})},
+             {"e", NSData::dataWithBytes("\x0f\xbd")}})},
+      {"a key alone stands for itself", "\"Cancel\"; OK = Okay;",
+       dict({{"Cancel", str("Cancel")}, {"OK", str("Okay")}})},
+      {"a key alone in braces too", "{ a; }", dict({{"a", str("a")}})},
+      {"a key twice: the last stays", "a = 1; a = 2;", dict({{"a", str("2")}})},
+  };
+  for (const Case& c : cases) {
+    PropertyListResult r = NSPropertyListSerialization::propertyListWithData(c.bytes);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << errorName(r.error());
+    EXPECT_TRUE(r.value()->isEqual(c.value.get()))
+        << c.name << ": " << r.value()->descriptionText();
+  }
+
+  // The same limits as the other forms.
+  const std::size_t past = NSPropertyListSerialization::kMaximumFileSize / 2 + 1;
+  struct Failure {
+    const char* name;
+    std::string bytes;
+    PropertyListError error;
+  };
+  const Failure failures[] = {
+      {"UTF-16 of an odd length", utf16(u"{ a = b; }", false) + "x", kMalformed},
+      {"UTF-16 mark alone", utf16(u"", true), kMalformed},
+      {"UTF-16 white space", utf16(u" \n ", false), kMalformed},
+      {"UTF-16 over the size limit", utf16(std::u16string(past, u' ') + u"a = b;", false),
+       kTooLarge},
+      {"strings file without a semicolon", "a = b", kMalformed},
+      {"strings file with text after", "a = b; c", kMalformed},
+      {"strings file with a brace left", "a = b; }", kMalformed},
+      {"strings file nested too deep",
+       std::string("a = ").append(nestedOpenStep(100000)).append(";"), kTooDeep},
+      {"strings file of too many entries", repeated("a = b;", 300000), kTooLarge},
+      {"UTF-16 strings file nested too deep",
+       utf16(u"a = " + std::u16string(600, u'(') + std::u16string(600, u')') + u";", false),
+       kTooDeep},
+  };
+  for (const Failure& c : failures) {
+    PropertyListResult r = NSPropertyListSerialization::propertyListWithData(c.bytes);
+    EXPECT_EQ(r.error(), c.error) << c.name << ": got " << errorName(r.error());
+  }
+
+  // Read from a file, as the app and the hook read theirs.
+  const std::string folder = TestDevice::freshFolder();
+  TestDevice::writeHostFile(TestDevice::hostPathOf(folder) + "/Localizable.strings",
+                            utf16(strings, false));
+  Ref<NSDictionary> read =
+      NSDictionary::dictionaryWithContentsOfFile(folder + "/Localizable.strings");
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->isEqual(greeting.get()));
+}

@@ -127,6 +127,8 @@ def emulated(root, arch):
     report = json.loads(completed.stdout)
     if report["error"]:
         raise AssertionError(f"{arch}: {report['error']}")
+    if completed.returncode != 0:
+        raise AssertionError(f"{arch}: exit {completed.returncode}\n{completed.stderr}")
     return report
 
 

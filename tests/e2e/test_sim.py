@@ -335,6 +335,33 @@ class AddMediaTest(DeviceTestCase, ErrorAssertions):
         self.assertEqual(self.device.read_bytes(f"{PHOTOS}/same.png"), PNG_BYTES)
         self.assertEqual(self.device.read_bytes(f"{PHOTOS}/same 2.png"), PNG_BYTES + b"2")
 
+    def test_each_failed_file_operation_is_told_and_adds_nothing(self):
+        # The real binary with its n-th file operation failed, for every n.
+        files = [self.host_file("Lake.png", PNG_BYTES), self.host_file("IMG_0001.JPG", JPEG_BYTES)]
+        report = os.path.join(tempfile.mkdtemp(prefix="vantrel-fault-"), "report")
+        self.addCleanup(subprocess.run, ["rm", "-rf", os.path.dirname(report)])
+        photos = self.device.path(PHOTOS)
+        for n in range(1, 1000):
+            with self.subTest(n=n):
+                env = dict(os.environ, VANTREL_FILE_FAULT=f"{n}:EIO", VANTREL_FILE_FAULT_REPORT=report)
+                completed = subprocess.run([SIM, "--device", self.device.root, "addmedia", *files],
+                                           env=env, capture_output=True, text=True, timeout=60)
+                names = sorted(os.listdir(photos))
+                if not os.path.exists(report):
+                    self.assertEqual(completed.returncode, 0, completed.stderr)
+                    break
+                os.unlink(report)
+                if completed.returncode == 0:  # only a folder's flush after the rename failed
+                    self.assertEqual(names, ["IMG_0001.JPG", "Lake.png"])
+                else:
+                    self.assertEqual(completed.returncode, 1)
+                    self.assertEqual(len(completed.stderr.splitlines()), 1, completed.stderr)
+                    self.assertEqual(names, [])
+                for name in names:
+                    os.unlink(os.path.join(photos, name))
+        else:
+            self.fail("addmedia never ran without a failure")
+
     def test_never_writes_through_a_planted_link(self):
         outside = OutsideFolder(self)
         picture = self.host_file("keep.txt", PNG_BYTES)

@@ -4,6 +4,8 @@
 // _stret) is seen.
 #include "BannerEmulation.h"
 
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSString.h"
 #include "support/TestDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,18 @@ TEST(GuestDylibArmv7, TheLinkersBrokenTailCallShimCrashes) {
   EXPECT_NE(run.report.error.find("UC_ERR_FETCH_UNMAPPED"), std::string::npos) << run.report.error;
   EXPECT_TRUE(run.report.trace.hooks.empty());
   EXPECT_EQ(emulate("banner_hook_tail_call", GuestArch::Arm64).report.error, "");
+}
+
+TEST_P(GuestDylib, VariadicArgumentsOfEveryKindAreReadAsPassed) {
+  Emulated run = emulate("format_probe", GetParam());
+  ASSERT_EQ(run.report.error, "");
+  auto written = NSDictionary::dictionaryWithContentsOfFile("/var/mobile/probe.plist");
+  auto expected = NSString::stringWithFormat("%.3f|%d|%ld|%lld|%u|%x|%g|%s|%@|%c|%%|%5d|%@", 2.5,
+                                             -7, -123456L, -9876543210LL, 4000000000u, 0xbeefu,
+                                             1e-3, "text", "object"_ns, 'Z', 42, Ref<NSObject>());
+  EXPECT_EQ(written->objectForKey("Formatted")->descriptionText(), expected->string());
+  EXPECT_EQ(expected->string(),
+            "2.500|-7|-123456|-9876543210|4000000000|beef|0.001|text|object|Z|%|   42|(null)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, GuestDylib, testing::Values(GuestArch::Armv7, GuestArch::Arm64),
