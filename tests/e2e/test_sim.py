@@ -230,6 +230,8 @@ class EraseTest(DeviceTestCase, ErrorAssertions):
         memory = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
         device = Device(dir=memory)
         self.addCleanup(device.close)
+        # Python's own removal recurses: should erase fail, rm removes the chain.
+        self.addCleanup(subprocess.run, ["rm", "-rf", device.root])
         fd = os.open(device.path("/var/mobile/Library"), os.O_RDONLY | os.O_DIRECTORY)
         try:
             for _ in range(25000):
