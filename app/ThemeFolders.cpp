@@ -34,6 +34,12 @@ Ref<NSString> inFolder(const char* format, const Ref<NSString>& folder) {
   return NSString::stringWithFormat(format, folder);
 }
 
+// Without a count change: the listing may hold a hundred thousand names.
+bool isWork(const Ref<NSObject>& name) {
+  const auto* text = dynamic_cast<const NSString*>(name.get());
+  return text != nullptr && ThemeFolders::isWorkName(text->string());
+}
+
 } // namespace
 
 bool ThemeFolders::isWorkName(std::string_view name) {
@@ -136,7 +142,7 @@ void ThemeFolders::removeLeftovers(const Ref<NSArray>& userThemeNames) {
     CurrentTheme::write(to, ThemeStore::kNo);
   }
   for (const Ref<NSObject>& name : *userThemeNames) {
-    if (isWorkName(ref_cast<NSString>(name)->string())) {
+    if (isWork(name)) {
       fileManager->removeItemAtPathError(themeFolder(ref_cast<NSString>(name)), nullptr);
     }
   }
@@ -146,7 +152,7 @@ Ref<NSArray> ThemeFolders::withoutWorkNames(const Ref<NSArray>& names) {
   NSArray::Objects kept;
   bool dropped = false;
   for (const Ref<NSObject>& name : *names) {
-    if (isWorkName(ref_cast<NSString>(name)->string())) {
+    if (isWork(name)) {
       dropped = true;
     } else {
       kept.push_back(name);
