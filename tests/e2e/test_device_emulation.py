@@ -164,6 +164,7 @@ class DeviceEmulationTest(unittest.TestCase):
                 self.assertEqual(report["hooks"], ["-[SBBulletinBannerView layoutSubviews]"])
                 self.assertEqual(report["previous"], ["-[SBBulletinBannerView layoutSubviews]"])
                 self.assertEqual(report["banner"], banner)
+                self.assertEqual(report["references"], [])
                 self.assertEqual(data_tree(device), data_tree(host))
                 self.assertEqual(report["files"], self.files.setdefault(name, report["files"]))
 
