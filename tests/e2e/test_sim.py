@@ -461,7 +461,9 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
             self.assertEqual(sorted(os.listdir(device.path(PHOTOS))), ["Coast 2.png", "Coast.png"])
             # "--" ends the options: a title may start with a dash.
             run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
-            self.assertNotEqual(run.returncode, 2, run.stderr)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn('"-5 degrees"', run.stdout)
+            self.assertIn('"--shot"', run.stdout)
 
 
 @unittest.skipUnless(staged(SPRINGBOARD) and staged(APP), "the app and SpringBoard are not staged")
