@@ -460,7 +460,7 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
             # The second copy is kept beside the first, under a free name.
             self.assertEqual(sorted(os.listdir(device.path(PHOTOS))), ["Coast 2.png", "Coast.png"])
             # "--" ends the options: a title may start with a dash.
-            run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
+            run = sim("push", "--device", device.root, "--json", "--", "-5 degrees", "--shot")
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn('"-5 degrees"', run.stdout)
             self.assertIn('"--shot"', run.stdout)
