@@ -207,6 +207,18 @@ class Signature(unittest.TestCase):
                     self.assertIn("does not match", result.stderr)
 
 
+    def test_signing_a_signed_slice_again_gives_the_same_bytes(self):
+        # A signature already there is replaced in place, not stacked after the old one.
+        for arch in SLICES:
+            signed = os.path.join(DEVICE_DIR, arch, "Vantrel.signed.dylib")
+            with tempfile.TemporaryDirectory() as work, self.subTest(arch=arch):
+                copy = os.path.join(work, "Vantrel.dylib")
+                shutil.copyfile(signed, copy)
+                subprocess.run([sys.executable, SIGNER, "sign", copy], check=True)
+                with open(signed, "rb") as a, open(copy, "rb") as b:
+                    self.assertEqual(a.read(), b.read())
+
+
 class Package(unittest.TestCase):
     def test_control_fields(self):
         fields = {}
