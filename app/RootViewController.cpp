@@ -12,6 +12,14 @@
 OBJC_CLASS_IMPLEMENTATION(RootViewController, UIViewController)
 OBJC_METHOD(RootViewController, "editToggle:", editToggle)
 
+// A directory that cannot be listed reads as empty, so the list always has both sections.
+static Ref<NSArray> listDirectory(const char* path) {
+  Ref<NSError> error;
+  Ref<NSArray> names =
+      NSFileManager::defaultManager()->contentsOfDirectoryAtPathError(path, &error);
+  return names != nullptr ? names : NSArray::array();
+}
+
 void RootViewController::loadView() {
   setView(std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame()));
 
@@ -22,8 +30,10 @@ void RootViewController::loadView() {
       !fileManager->fileExistsAtPath(ThemeStore::kUserThemeDirectory)) {
     startNotice = "The folder for your themes could not be made.";
   }
-  // What a save or a delete that was cut short left behind.
-  ThemeFolders::removeLeftovers();
+  // What a save or a delete that was cut short left behind. The folder is listed once, for this
+  // and for the index: a hundred thousand themes are a hundred thousand names to read.
+  Ref<NSArray> userThemeNames = listDirectory(ThemeStore::kUserThemeDirectory);
+  ThemeFolders::removeLeftovers(userThemeNames);
   // Only existence counts: a settings file that is there is the user's, whatever it holds.
   switch (ThemeStore::writeDefaultSettingsIfMissing()) {
   case ThemeStore::DefaultSettings::notWritten:
@@ -37,7 +47,7 @@ void RootViewController::loadView() {
     break;
   }
 
-  reloadThemeIndex();
+  setThemeIndex(userThemeNames);
 
   mainTableView = std::make_shared<UITableView>(CGRectMake(0, 60, 320, 400), UITableViewStylePlain);
   mainTableView->setDataSource(this);
@@ -63,17 +73,12 @@ void RootViewController::loadView() {
   isEditingTheme = false;
 }
 
-// A directory that cannot be listed reads as empty, so the list always has both sections.
-static Ref<NSArray> listDirectory(const char* path) {
-  Ref<NSError> error;
-  Ref<NSArray> names =
-      NSFileManager::defaultManager()->contentsOfDirectoryAtPathError(path, &error);
-  return names != nullptr ? names : NSArray::array();
+void RootViewController::reloadThemeIndex() {
+  setThemeIndex(listDirectory(ThemeStore::kUserThemeDirectory));
 }
 
-void RootViewController::reloadThemeIndex() {
-  setDirectoryContents(
-      ThemeFolders::withoutWorkNames(listDirectory(ThemeStore::kUserThemeDirectory)));
+void RootViewController::setThemeIndex(const Ref<NSArray>& userThemeNames) {
+  setDirectoryContents(ThemeFolders::withoutWorkNames(userThemeNames));
   Ref<NSArray> systemThemes = listDirectory(ThemeStore::kSystemThemeDirectory);
   setCountries(NSDictionary::dictionaryWithObjectsForKeys(
       NSArray::arrayWithObjects({systemThemes, directoryContents}),

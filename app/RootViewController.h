@@ -99,5 +99,7 @@ protected:
   UINavigationControllerDelegate* delegate = nullptr;
 
 private:
+  // The index over a listing of the user theme folder already made.
+  void setThemeIndex(const Ref<NSArray>& userThemeNames);
   std::string startNotice;
 };

@@ -34,6 +34,12 @@ Ref<NSString> inFolder(const char* format, const Ref<NSString>& folder) {
   return NSString::stringWithFormat(format, folder);
 }
 
+// Without a count change: the listing may hold a hundred thousand names.
+bool isWork(const Ref<NSObject>& name) {
+  const auto* text = dynamic_cast<const NSString*>(name.get());
+  return text != nullptr && ThemeFolders::isWorkName(text->string());
+}
+
 } // namespace
 
 bool ThemeFolders::isWorkName(std::string_view name) {
@@ -122,7 +128,7 @@ void ThemeFolders::endRename() {
   NSFileManager::defaultManager()->removeItemAtPathError(kRenameFolder, nullptr);
 }
 
-void ThemeFolders::removeLeftovers() {
+void ThemeFolders::removeLeftovers(const Ref<NSArray>& userThemeNames) {
   NSFileManager* fileManager = NSFileManager::defaultManager();
   // Only where the move happened and the settings still name the old name: then the current
   // theme has only changed its name.
@@ -135,10 +141,8 @@ void ThemeFolders::removeLeftovers() {
       fileManager->fileExistsAtPath(themeFolder(to))) {
     CurrentTheme::write(to, ThemeStore::kNo);
   }
-  Ref<NSArray> names =
-      fileManager->contentsOfDirectoryAtPathError(ThemeStore::kUserThemeDirectory, nullptr);
-  for (const Ref<NSObject>& name : *names) {
-    if (isWorkName(ref_cast<NSString>(name)->string())) {
+  for (const Ref<NSObject>& name : *userThemeNames) {
+    if (isWork(name)) {
       fileManager->removeItemAtPathError(themeFolder(ref_cast<NSString>(name)), nullptr);
     }
   }
@@ -148,7 +152,7 @@ Ref<NSArray> ThemeFolders::withoutWorkNames(const Ref<NSArray>& names) {
   NSArray::Objects kept;
   bool dropped = false;
   for (const Ref<NSObject>& name : *names) {
-    if (isWorkName(ref_cast<NSString>(name)->string())) {
+    if (isWork(name)) {
       dropped = true;
     } else {
       kept.push_back(name);

@@ -34,8 +34,9 @@ public:
   // settings write can make the settings follow a current theme to its new name.
   static bool beginRename(const Ref<NSString>& from, const Ref<NSString>& to);
   static void endRename();
-  // Finishes a rename that a kill cut off, then removes the work folders an earlier run left.
-  static void removeLeftovers();
+  // Finishes a rename that a kill cut off, then removes the work folders an earlier run left,
+  // found in this listing of the user theme folder.
+  static void removeLeftovers(const Ref<NSArray>& userThemeNames);
   // The listing without work names.
   static Ref<NSArray> withoutWorkNames(const Ref<NSArray>& names);
 };

@@ -10,15 +10,18 @@
 
 namespace {
 
+// A pass over the theme in use (range(0): 0 "Aqua Shine", 1 a theme made from a photo).
 void BM_BannerLayout(benchmark::State& state) {
   auto banner = banner_pass::makeBanner();
+  banner_pass::useTheme(state.range(0) == 0 ? banner_pass::Theme::AquaShine
+                                            : banner_pass::Theme::Photo);
   runPaired(state, {nullptr, [&] { banner_pass::layoutPass(*banner); }},
             {nullptr, [] { benchmark::DoNotOptimize(banner_pass::floorPass()); }});
   if (!banner_pass::painted(*banner)) {
     state.SkipWithError("the hook did not paint the theme");
   }
 }
-BENCHMARK(BM_BannerLayout)->MinTime(2);
+BENCHMARK(BM_BannerLayout)->ArgName("photo")->Arg(0)->Arg(1)->MinTime(2);
 
 // The heap in use, to the byte: resident size moves in steps of whole pages and arenas.
 double heapInUseKiB() {
@@ -29,6 +32,7 @@ double heapInUseKiB() {
 // Heap in use after 1,000 passes and after 100,000 on one banner.
 void BM_BannerLayoutMemory(benchmark::State& state) {
   auto banner = banner_pass::makeBanner();
+  banner_pass::useTheme(banner_pass::Theme::AquaShine);
   double after1000 = 0, after100000 = 0;
   for (auto _ : state) {
     for (int pass = 0; pass < 100000; ++pass) {

@@ -1,7 +1,11 @@
 #include "BannerPass.h"
 
 #include "BenchDevice.h"
+#include "BenchPhoto.h"
 #include "Foundation/ByteBuffer.h"
+#include "Foundation/NSData.h"
+#include "Foundation/NSDictionary.h"
+#include "Foundation/NSString.h"
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
@@ -11,7 +15,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fmt/core.h>
+#include <fstream>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
@@ -22,19 +28,40 @@ namespace banner_pass {
 
 namespace {
 
+constexpr const char* kPhotoTheme = "Photo";
+
 struct FloorPaths {
   std::string settings, info, picture;
 };
 
-const FloorPaths& floorPaths() {
-  static const FloorPaths paths{
-      bench_device::hostPath(ThemeStore::kSettingsPath),
-      bench_device::hostPath(fmt::format("/Library/Application Support/Vantrel/{}/Info.plist",
-                                         ThemeStore::kDefaultTheme)),
-      bench_device::hostPath(fmt::format("/Library/Application Support/Vantrel/{}/bannerbg@2x.png",
-                                         ThemeStore::kDefaultTheme)),
-  };
+FloorPaths floorPathsOf(const char* theme) {
+  const std::string folder = fmt::format("{}{}", ThemeStore::kSystemThemeDirectory, theme);
+  return {bench_device::hostPath(ThemeStore::kSettingsPath),
+          bench_device::hostPath(folder + "/Info.plist"),
+          bench_device::hostPath(folder + "/bannerbg@2x.png")};
+}
+
+FloorPaths& floorPaths() {
+  static FloorPaths paths = floorPathsOf(ThemeStore::kDefaultTheme);
   return paths;
+}
+
+// A system theme whose picture is the photo a user picked, as the app writes it.
+void makePhotoTheme() {
+  const FloorPaths paths = floorPathsOf(kPhotoTheme);
+  if (std::filesystem::exists(paths.picture)) {
+    return;
+  }
+  std::filesystem::create_directories(std::filesystem::path(paths.info).parent_path());
+  std::filesystem::copy_file(floorPathsOf(ThemeStore::kDefaultTheme).info, paths.info);
+  auto photo = UIImage::imageWithData(std::make_shared<NSData>(bench_photo::jpeg()));
+  Ref<NSData> png = UIImagePNGRepresentation(photo);
+  std::ofstream out(paths.picture + ".tmp", std::ios::binary | std::ios::trunc);
+  if (png == nullptr || !out.write(png->bytes().data(), png->length()).flush()) {
+    throw std::runtime_error("cannot write the photo theme's picture");
+  }
+  out.close();
+  std::filesystem::rename(paths.picture + ".tmp", paths.picture);
 }
 
 // Read into room that is not zero-filled first, as the platform reads.
@@ -70,6 +97,21 @@ std::shared_ptr<SBBulletinBannerView> makeBanner() {
     throw std::runtime_error(std::string("cannot load Vantrel.dylib: ") + dlerror());
   }
   return std::make_shared<SBBulletinBannerView>("Mail", "You have new mail");
+}
+
+void useTheme(Theme theme) {
+  bench_device::host();
+  const char* name = theme == Theme::Photo ? kPhotoTheme : ThemeStore::kDefaultTheme;
+  if (theme == Theme::Photo) {
+    makePhotoTheme();
+  }
+  auto settings = std::make_shared<NSDictionary>(NSDictionary::Entries{
+      {ThemeStore::kCurrentThemeKey, NSString::stringWithUTF8String(name)},
+      {ThemeStore::kSystemKey, NSString::stringWithUTF8String(ThemeStore::kYes)}});
+  if (!settings->writeToFileAtomically(ThemeStore::kSettingsPath, true)) {
+    throw std::runtime_error("cannot write the settings file");
+  }
+  floorPaths() = floorPathsOf(name);
 }
 
 bool painted(const SBBulletinBannerView& banner) {

@@ -8,10 +8,17 @@ class SBBulletinBannerView;
 
 namespace banner_pass {
 
+enum class Theme {
+  AquaShine, // the system theme that the settings name on a new device
+  Photo,     // a theme made from an 8-megapixel photo: a 7.5 MB picture read on every pass
+};
+
 // Sets up the device root, loads the built Vantrel.dylib over SpringBoard's banner class and
 // makes a banner; throws when the extension does not load.
 std::shared_ptr<SBBulletinBannerView> makeBanner();
-// Whether the last pass painted "Aqua Shine" (its picture and colours).
+// Makes the settings name the theme, for the passes and the floor that follow.
+void useTheme(Theme theme);
+// Whether the last pass painted the theme in use (its picture and colours).
 bool painted(const SBBulletinBannerView& banner);
 void layoutPass(SBBulletinBannerView& banner);
 // Returns a checksum so that nothing of it can be left out.

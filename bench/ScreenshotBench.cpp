@@ -71,6 +71,7 @@ BENCHMARK(BM_AppScreenshot)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_SpringBoardScreenshot(benchmark::State& state) {
   banner_pass::makeBanner(); // loads the extension
+  banner_pass::useTheme(banner_pass::Theme::AquaShine);
   auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
   SBBannerController banners(window.get());
   banners.presentBanner("Mail", "You have new mail");

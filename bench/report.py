@@ -17,7 +17,10 @@ def runs_by_name(path):
     for run in data["benchmarks"]:
         if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
             continue
-        runs.setdefault(run["run_name"].split("/")[0], []).append(run)
+        # The benchmark's name and its arguments, without how it was run.
+        parts = [p for p in run["run_name"].split("/")
+                 if not p.startswith(("min_time:", "iterations:", "repeats:"))]
+        runs.setdefault("/".join(parts), []).append(run)
     errors = [r["name"] + ": " + r.get("error_message", "") for r in data["benchmarks"]
               if r.get("error_occurred")]
     return data["context"], runs, errors
@@ -54,12 +57,32 @@ def main():
                      f"{median(r, 'floor_us') / scale:.1f} {unit} ({floor_what})",
                      f"{ratio:.2f} x", f"<= {goal} x", ratio <= goal))
 
-    paired("BM_BannerLayout", "banner layout pass, with the hook",
-           "read 3 files, parse 2 plists with pugixml", 1.3)
+    paired("BM_BannerLayout/photo:0", "banner layout pass, with the hook",
+           "read 3 files, parse 2 plists with pugixml", 1.1)
+    paired("BM_BannerLayout/photo:1", "banner layout pass, theme made from an 8 MP photo",
+           "the same floor, its 7.5 MB picture", 1.1)
     paired("BM_ThemeListReload", "theme list reloadData, 100,000 user themes",
            "the same, 10 user themes", 1.5)
-    paired("BM_ReloadThemeIndex", "reloadThemeIndex, 100,000 user themes",
+    paired("BM_ReloadThemeIndex/long_names:0", "reloadThemeIndex, 100,000 names of 12 bytes",
+           "readdir of both folders", 1.2, unit="ms")
+    paired("BM_ReloadThemeIndex/long_names:1", "reloadThemeIndex, 100,000 names of 18-24 bytes",
            "readdir of both folders", 1.5, unit="ms")
+    paired("BM_AppStart", "app start to exit, 100,000 user themes", "the same, 10 user themes",
+           2.0, unit="ms")
+
+    def absolute(name, what, floor_what, goal_ms):
+        if name not in runs:
+            return
+        r = runs[name]
+        value = median(r, "measure_us") / 1000
+        rows.append((what, f"{value:.1f} ms",
+                     f"{median(r, 'floor_us') / 1000:.1f} ms ({floor_what})",
+                     f"{median(r, 'ratio'):.2f} x", f"<= {goal_ms} ms", value <= goal_ms))
+
+    absolute("BM_PushBanner", "push, no picture: process start to exit", "/bin/true", 8)
+    absolute("BM_AppScreenshot", "shot of the app's screen", "writing a file that size", 5)
+    absolute("BM_SpringBoardScreenshot", "shot of SpringBoard with a banner",
+             "writing a file that size", 15)
     if "BM_PhotoPNGRepresentation" in runs:
         r = runs["BM_PhotoPNGRepresentation"]
         ratio = median(r, "ratio")

@@ -15,32 +15,18 @@ namespace {
 // SpringBoard's own layoutSubviews, saved when the hook is installed.
 void (*gPreviousLayoutSubviews)(id self, SEL _cmd) = nullptr;
 
-// The constant strings the hook names (the settings path, keys, "YES"), made once as the
-// device's @"..." literals are: one given as text would be made into a string on every use.
-struct Constants {
-  Ref<NSString> settingsPath = ThemeStore::kSettingsPath;
-  Ref<NSString> currentTheme = ThemeStore::kCurrentThemeKey, system = ThemeStore::kSystemKey;
-  Ref<NSString> yes = ThemeStore::kYes;
-  Ref<NSString> titleR = ThemeStore::kTitleColorR, titleG = ThemeStore::kTitleColorG,
-                titleB = ThemeStore::kTitleColorB;
-  Ref<NSString> messageR = ThemeStore::kMessageColorR, messageG = ThemeStore::kMessageColorG,
-                messageB = ThemeStore::kMessageColorB;
-  Ref<NSString> backgroundR = ThemeStore::kBackgroundColorR,
-                backgroundG = ThemeStore::kBackgroundColorG,
-                backgroundB = ThemeStore::kBackgroundColorB;
-};
-
 float component(const Ref<NSDictionary>& theme, const Ref<NSString>& key) {
   return theme->objectForKey(key)->floatValue();
 }
 
 void applyTheme(id self) {
-  static const Constants keys;
+  // The texts named here are constant strings (made once), as @"..." are on the device.
+  const Ref<NSString>& settingsPath = NSString::constant<ThemeStore::kSettingsPath>();
   // Defaults are written where there is no settings file, then the file is read. Reading first
   // and looking for the file only when it read as nothing comes to the same (a file that is
   // there is never rewritten) without the look on every pass that finds one. Where there was
   // none, the defaults apply to this banner whether or not they could be written.
-  Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(keys.settingsPath);
+  Ref<NSDictionary> settings = NSDictionary::dictionaryWithContentsOfFile(settingsPath);
   if (settings == nullptr) {
     ThemeStore::DefaultSettings found = ThemeStore::writeDefaultSettingsIfMissing();
     if (found == ThemeStore::DefaultSettings::written ||
@@ -49,10 +35,11 @@ void applyTheme(id self) {
     }
   }
 
-  Ref<NSString> themeName =
-      NSString::stringWithFormat("%@", settings->objectForKey(keys.currentTheme));
-  Ref<NSString> systemFlag = NSString::stringWithFormat("%@", settings->objectForKey(keys.system));
-  bool system = systemFlag->isEqualToString(keys.yes);
+  Ref<NSString> themeName = NSString::stringWithFormat(
+      "%@", settings->objectForKey(NSString::constant<ThemeStore::kCurrentThemeKey>()));
+  Ref<NSString> systemFlag = NSString::stringWithFormat(
+      "%@", settings->objectForKey(NSString::constant<ThemeStore::kSystemKey>()));
+  bool system = systemFlag->isEqualToString(NSString::constant<ThemeStore::kYes>());
   // The name comes from a file anyone may write: one that is not a single path component reads
   // as a theme that does not exist, and nothing is opened with it.
   bool nameIsValid = ThemeStore::isValidThemeName(themeName);
@@ -63,15 +50,15 @@ void applyTheme(id self) {
         system ? ThemeStore::kSystemThemeInfoFormat : ThemeStore::kUserThemeInfoFormat, themeName);
     theme = NSDictionary::dictionaryWithContentsOfFile(infoPath);
   }
-  float titleR = component(theme, keys.titleR);
-  float titleG = component(theme, keys.titleG);
-  float titleB = component(theme, keys.titleB);
-  float messageR = component(theme, keys.messageR);
-  float messageG = component(theme, keys.messageG);
-  float messageB = component(theme, keys.messageB);
-  float backgroundR = component(theme, keys.backgroundR);
-  float backgroundG = component(theme, keys.backgroundG);
-  float backgroundB = component(theme, keys.backgroundB);
+  float titleR = component(theme, NSString::constant<ThemeStore::kTitleColorR>());
+  float titleG = component(theme, NSString::constant<ThemeStore::kTitleColorG>());
+  float titleB = component(theme, NSString::constant<ThemeStore::kTitleColorB>());
+  float messageR = component(theme, NSString::constant<ThemeStore::kMessageColorR>());
+  float messageG = component(theme, NSString::constant<ThemeStore::kMessageColorG>());
+  float messageB = component(theme, NSString::constant<ThemeStore::kMessageColorB>());
+  float backgroundR = component(theme, NSString::constant<ThemeStore::kBackgroundColorR>());
+  float backgroundG = component(theme, NSString::constant<ThemeStore::kBackgroundColorG>());
+  float backgroundB = component(theme, NSString::constant<ThemeStore::kBackgroundColorB>());
 
   auto titleColor = UIColor::colorWithRedGreenBlueAlpha(titleR, titleG, titleB, 1.0);
   auto messageColor = UIColor::colorWithRedGreenBlueAlpha(messageR, messageG, messageB, 1.0);

@@ -61,5 +61,17 @@ BannerEmulation::Report BannerEmulation::run(std::span<const std::uint8_t> dylib
     report.error = fmt::format("layoutSubviews: {}", report.error);
   }
   report.banner = UIViewDump::dump(*banner);
+  if (!report.error.empty()) {
+    return report;
+  }
+
+  EmulationTrace first = report.trace;
+  auto before = runtime.references();
+  auto second = std::make_shared<SBBulletinBannerView>(title, message);
+  if (!runtime.send(runtime.guestObject(second), "layoutSubviews", &report.error)) {
+    report.error = fmt::format("second layoutSubviews: {}", report.error);
+  }
+  report.references = runtime.referencesChangedSince(before);
+  report.trace = first;
   return report;
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 class BannerEmulation {
 public:
@@ -18,6 +19,10 @@ public:
     EmulationTrace trace;
     std::set<std::string> unmodelled; // imports bound to the stopping function
     std::string banner;               // the banner's view-tree dump
+    // Objects whose reference counts a second layout, of another banner, left changed: what
+    // the device would leak or over-release on every banner. (The first layout may keep what
+    // it makes once for good.)
+    std::vector<std::string> references;
   };
 
   // The device root must be set. keepMessages keeps every message sent, for the trace.

@@ -167,12 +167,6 @@ std::uint64_t GuestCpu::addHostFunction(std::string name, std::function<void()> 
   return address;
 }
 
-const std::string& GuestCpu::hostFunctionName(std::uint64_t address) const {
-  static const std::string none;
-  std::uint64_t index = (address - kStubBase) / kStubBytes;
-  return address >= kStubBase && index < functions_.size() ? functions_[index].name : none;
-}
-
 void GuestCpu::onInterrupt(uc_struct*, std::uint32_t, void* self) {
   static_cast<GuestCpu*>(self)->handleTrap();
 }

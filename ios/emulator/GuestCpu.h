@@ -47,7 +47,6 @@ public:
   // A host function at a fresh address in the guest; the handler reads arguments and sets the
   // results from the registers. Name is for the trace and errors.
   std::uint64_t addHostFunction(std::string name, std::function<void()> handler);
-  const std::string& hostFunctionName(std::uint64_t address) const;
   // Calls guest code at address with integer arguments, until it returns; false with a
   // one-line reason when it faults, runs too long or a host function stopped it.
   bool call(std::uint64_t address, std::span<const std::uint64_t> arguments, std::string* error);

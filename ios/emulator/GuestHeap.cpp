@@ -22,7 +22,6 @@ std::uint64_t GuestHeap::allocate(std::uint64_t size) {
   std::uint64_t address = next_;
   next_ += rounded + 16;
   live_[address] = size;
-  inUse_ += size;
   return address;
 }
 
@@ -31,7 +30,6 @@ bool GuestHeap::release(std::uint64_t address) {
   if (it == live_.end()) {
     return false;
   }
-  inUse_ -= it->second;
   live_.erase(it);
   return true;
 }

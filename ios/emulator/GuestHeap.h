@@ -20,11 +20,9 @@ public:
   bool blockSize(std::uint64_t address, std::uint64_t* size) const;
   // A copy of text with its NUL.
   std::uint64_t string(std::string_view text);
-  std::uint64_t bytesInUse() const { return inUse_; }
 
 private:
   GuestCpu& cpu_;
   std::uint64_t next_;
-  std::uint64_t inUse_ = 0;
   std::map<std::uint64_t, std::uint64_t> live_;
 };

@@ -13,9 +13,8 @@ constexpr std::uint32_t kCpuArm = 12;
 constexpr std::uint32_t kCpuArm64 = 0x0100000c;
 constexpr std::uint32_t kFileTypeDylib = 6;
 
-constexpr std::uint32_t kSegment = 0x1, kSymtab = 0x2, kLoadDylib = 0xc, kIdDylib = 0xd;
+constexpr std::uint32_t kSegment = 0x1, kSymtab = 0x2;
 constexpr std::uint32_t kSegment64 = 0x19, kDyldInfo = 0x22, kDyldInfoOnly = 0x80000022;
-constexpr std::uint32_t kLoadWeakDylib = 0x80000018, kReexportDylib = 0x8000001f;
 constexpr std::uint32_t kChainedFixups = 0x80000034;
 constexpr std::uint32_t kSectionTypeMask = 0xff, kModInitFuncPointers = 0x9;
 
@@ -241,15 +240,6 @@ bool MachOImage::parse(std::string* error) {
         }
         return false;
       }
-    } else if (cmd == kIdDylib || cmd == kLoadDylib || cmd == kLoadWeakDylib ||
-               cmd == kReexportDylib) {
-      std::uint32_t nameOffset = size >= 24 ? in.u32(at + 8) : size;
-      if (nameOffset >= size) {
-        *error = "dylib command is malformed";
-        return false;
-      }
-      std::string name = in.text(at + nameOffset, size - nameOffset);
-      (cmd == kIdDylib ? installName_ = name : libraries_.emplace_back(name));
     }
     at += size;
   }

@@ -43,8 +43,6 @@ public:
   const std::vector<std::uint64_t>& initializerPointers() const { return initializers_; }
   // Defined external symbols; a Thumb function's address has its low bit set.
   const std::map<std::string, std::uint64_t>& symbols() const { return symbols_; }
-  const std::string& installName() const { return installName_; }
-  const std::vector<std::string>& libraries() const { return libraries_; }
   // Lowest and highest (exclusive) unslid addresses of the segments.
   std::uint64_t lowAddress() const;
   std::uint64_t highAddress() const;
@@ -63,6 +61,4 @@ private:
   std::vector<MachOBind> binds_;
   std::vector<std::uint64_t> initializers_;
   std::map<std::string, std::uint64_t> symbols_;
-  std::string installName_;
-  std::vector<std::string> libraries_;
 };

@@ -8,6 +8,8 @@
 #include "Foundation/NSString.h"
 #include "objc/objc-private.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -327,6 +329,46 @@ bool ObjcRuntimeModel::send(std::uint64_t self, const std::string& name, std::st
   return cpu_.call(imp, arguments, error);
 }
 
+void ObjcRuntimeModel::returned(std::uint64_t object, const std::string& selector) {
+  auto family = [&](std::string_view prefix) {
+    // The family is the selector's first word: "initWith..." is init, "initial" is not.
+    return selector.starts_with(prefix) &&
+           (selector.size() == prefix.size() ||
+            !std::islower(static_cast<unsigned char>(selector[prefix.size()])));
+  };
+  if (object != 0 && (family("alloc") || family("new") || family("copy") || family("mutableCopy") ||
+                      family("init"))) {
+    ++references_[object];
+  }
+}
+
+void ObjcRuntimeModel::retain(std::uint64_t object) {
+  if (object != 0) {
+    ++references_[object];
+  }
+}
+
+void ObjcRuntimeModel::release(std::uint64_t object) {
+  if (object != 0) {
+    --references_[object];
+  }
+}
+
+std::vector<std::string>
+ObjcRuntimeModel::referencesChangedSince(const std::map<std::uint64_t, long>& before) {
+  std::vector<std::string> out;
+  for (auto [object, now] : references_) {
+    auto it = before.find(object);
+    long count = now - (it != before.end() ? it->second : 0);
+    if (count != 0) {
+      std::string name = classAt(object) != nullptr ? "class" : classOfObject(object)->name;
+      out.push_back(fmt::format("{} 0x{:x}: {} {}", name, object, std::abs(count),
+                                count > 0 ? "reference(s) kept" : "release(s) too many"));
+    }
+  }
+  return out;
+}
+
 bool ObjcRuntimeModel::responds(std::uint64_t object, std::uint64_t sel) {
   return implementation(classOfObject(object), sel) != 0;
 }
@@ -478,12 +520,23 @@ void ObjcRuntimeModel::addRuntimeFunctions() {
     }
     trace_.hook(method);
   });
-  for (const char* identity :
-       {"_objc_retain", "_objc_autorelease", "_objc_retainAutorelease",
-        "_objc_retainAutoreleasedReturnValue", "_objc_autoreleaseReturnValue"}) {
-    fn(identity, [](GuestCall& c) { c.returnPointer(c.pointer()); });
+  for (const char* retaining : {"_objc_retain", "_objc_retainAutoreleasedReturnValue"}) {
+    fn(retaining, [this](GuestCall& c) {
+      std::uint64_t object = c.pointer();
+      retain(object);
+      c.returnPointer(object);
+    });
   }
-  fn("_objc_release", [](GuestCall&) {});
+  // The pool that would release these is never drained here: the result stays borrowed.
+  for (const char* identity : {"_objc_autorelease", "_objc_autoreleaseReturnValue"}) {
+    fn(identity, [this](GuestCall& c) {
+      std::uint64_t object = c.pointer();
+      release(object);
+      c.returnPointer(object);
+    });
+  }
+  fn("_objc_retainAutorelease", [](GuestCall& c) { c.returnPointer(c.pointer()); });
+  fn("_objc_release", [this](GuestCall& c) { release(c.pointer()); });
   fn("_objc_autoreleasePoolPush", [](GuestCall& c) { c.returnPointer(1); });
   fn("_objc_autoreleasePoolPop", [](GuestCall&) {});
 }

@@ -64,6 +64,17 @@ public:
   GuestCpu& cpu() { return cpu_; }
   EmulationTrace& trace() { return trace_; }
 
+  // Reference counts, as the device keeps them: a result of an alloc, new, copy or init
+  // message is the caller's (+1), any other is borrowed; retain and release count against it.
+  void returned(std::uint64_t object, const std::string& selector);
+  void retain(std::uint64_t object);
+  void release(std::uint64_t object);
+  // The counts so far, to compare a later pass against.
+  std::map<std::uint64_t, long> references() const { return references_; }
+  // Objects whose count changed since before, one line each ("NSString 0x20001000: 1
+  // reference(s) kept"): a pass that gives back what it takes leaves none.
+  std::vector<std::string> referencesChangedSince(const std::map<std::uint64_t, long>& before);
+
   // What NSObject answers for an object or class at a guest address.
   bool responds(std::uint64_t object, std::uint64_t sel);
   bool isKindOf(std::uint64_t object, std::uint64_t cls);
@@ -119,6 +130,7 @@ private:
   std::unordered_map<std::uint64_t, Object> hostObjects_;
   std::map<std::string, std::uint64_t> strings_;
   std::unordered_map<std::uint64_t, std::uint64_t> bytes_;
+  std::map<std::uint64_t, long> references_; // owned + retains - releases, by object
   std::map<std::string, std::pair<Method, Result>> methods_; // "+Class sel" / "-Class sel"
   std::map<std::pair<ModelClass*, std::uint64_t>, std::uint64_t> hostImplementations_;
   ModelClass* constantStringClass_ = nullptr;

@@ -48,7 +48,9 @@ template <class T> std::shared_ptr<T> receiver(const Message& m) {
 }
 
 void returnObject(Message& m, const Object& object) {
-  m.call.returnPointer(m.runtime.guestObject(object));
+  std::uint64_t address = m.runtime.guestObject(object);
+  m.runtime.returned(address, m.selector);
+  m.call.returnPointer(address);
 }
 
 std::string cString(Message& m, std::uint64_t address) {
@@ -136,10 +138,17 @@ Ref<NSString> formatted(Message& m, const std::string& format) {
 
 void addObjectMethods(ObjcRuntimeModel& rt) {
   for (bool classMethod : {false, true}) {
-    for (const char* same : {"retain", "autorelease", "self"}) {
-      rt.addMethod("NSObject", same, classMethod, [](Message& m) { m.call.returnPointer(m.self); });
-    }
-    rt.addMethod("NSObject", "release", classMethod, [](Message&) {});
+    rt.addMethod("NSObject", "self", classMethod, [](Message& m) { m.call.returnPointer(m.self); });
+    rt.addMethod("NSObject", "retain", classMethod, [](Message& m) {
+      m.runtime.retain(m.self);
+      m.call.returnPointer(m.self);
+    });
+    // The pool that would release it is never drained here: the object stays borrowed.
+    rt.addMethod("NSObject", "autorelease", classMethod, [](Message& m) {
+      m.runtime.release(m.self);
+      m.call.returnPointer(m.self);
+    });
+    rt.addMethod("NSObject", "release", classMethod, [](Message& m) { m.runtime.release(m.self); });
     rt.addMethod("NSObject", "respondsToSelector:", classMethod, [](Message& m) {
       std::uint64_t sel = m.call.pointer();
       m.call.returnBool(m.runtime.responds(m.self, sel));
@@ -150,8 +159,11 @@ void addObjectMethods(ObjcRuntimeModel& rt) {
     rt.addMethod("NSObject", "class", classMethod,
                  [](Message& m) { m.call.returnPointer(m.runtime.classOf(m.self)); });
   }
-  rt.addMethod("NSObject", "alloc", true,
-               [](Message& m) { m.call.returnPointer(m.runtime.placeholder(m.self)); });
+  rt.addMethod("NSObject", "alloc", true, [](Message& m) {
+    std::uint64_t instance = m.runtime.placeholder(m.self);
+    m.runtime.returned(instance, m.selector);
+    m.call.returnPointer(instance);
+  });
   rt.addMethod("NSObject", "isEqual:", false, [](Message& m) {
     Object other = m.runtime.hostObject(m.call.pointer());
     m.call.returnBool(m.object != nullptr ? m.object->isEqual(other.get()) : m.self == 0);
@@ -215,6 +227,7 @@ void addValueMethods(ObjcRuntimeModel& rt) {
       throw std::runtime_error(
           fmt::format("encoding {} or length {} not modelled", encoding, length));
     }
+    m.runtime.release(m.self); // init takes over the reference alloc gave
     std::string text(length, '\0');
     if (!m.runtime.cpu().read(bytes, text.data(), length)) {
       throw std::runtime_error("initWithBytes:length:encoding: bytes outside memory");

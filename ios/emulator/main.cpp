@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
       {"previous", report.trace.previous},
       {"files", report.trace.files},
       {"unmodelled", report.unmodelled},
+      {"references", report.references},
       {"banner", report.banner.empty() ? nlohmann::json() : nlohmann::json::parse(report.banner)}};
   if (messages) {
     out["messages"] = report.trace.messages;

@@ -17,6 +17,11 @@ public:
   explicit NSString(std::string text) : text_(std::move(text)) {}
 
   static Ref<NSString> stringWithUTF8String(std::string_view text);
+  // The string of a constant text, made once, as the device's @"..." constants are.
+  template <const char* const& Text> static const Ref<NSString>& constant() {
+    static const Ref<NSString> string = NSStringFromUTF8(Text);
+    return string;
+  }
 
   // "%@" takes any object (nil gives "(null)"); the C conversions take numbers and C strings.
   // An object argument is borrowed: the caller holds it for the call. Its reference, when it

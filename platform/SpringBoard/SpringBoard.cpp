@@ -5,6 +5,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIWindow.h"
 #include "simulator/UIEventScript.h"
+#include "simulator/UISimulatorScreen.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ void SpringBoard::applicationDidFinishLaunching(UIApplication* /*application*/) 
                                  });
   // The desktop window's button and key B: a theme changed in the app's window shows on the
   // next banner.
-  UIApplicationAddWindowControl("Post Test Banner", 'b', [this, count = 0]() mutable {
+  UISimulatorScreen::addControl("Post Test Banner", 'b', [this, count = 0]() mutable {
     _bannerController->presentBanner("Vantrel", "Test banner " + std::to_string(++count));
   });
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr CGFloat kWidth = 284, kInset = 12, kLine = 24, kFieldHeight = 29, kButtonHeight = 43;
 constexpr CGFloat kMessageFontSize = 15;
-// UIKit does not measure text: the screen's font (DejaVu Sans) averages under half an em a
+// UIKit does not measure text: the screen's font (Helvetica's widths) averages under half an em a
 // character in running text, so counting half an em errs towards a line too many (a taller
 // alert) rather than one too few (a squeezed message).
 constexpr CGFloat kAverageAdvance = 0.5;

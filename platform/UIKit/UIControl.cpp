@@ -1,6 +1,7 @@
 #include "UIControl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 OBJC_CLASS_IMPLEMENTATION(UIControl, UIView)
@@ -44,6 +45,14 @@ void UIControl::sendActionsForControlEvents(UIControlEvents events) {
   std::vector<TargetAction> actions = _targetActions;
   for (const TargetAction& ta : actions) {
     if ((ta.events & events) == 0) {
+      continue;
+    }
+    // The device stops with an unrecognised selector here; the host says so and goes on, so a
+    // misspelt action is never a silently dead control.
+    if (ta.target != nullptr && !class_respondsToSelector(object_getClass(ta.target), ta.action)) {
+      std::fprintf(stderr, "-[%s %s]: unrecognized selector sent by the action of a %s\n",
+                   class_getName(object_getClass(ta.target)), sel_getName(ta.action),
+                   class_getName(runtimeClass()));
       continue;
     }
     if (std::strchr(sel_getName(ta.action), ':') != nullptr) {

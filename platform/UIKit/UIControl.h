@@ -1,7 +1,8 @@
 // A view that sends actions to targets on control events. Targets are not owned. An action is
 // a runtime selector the target registered with OBJC_METHOD: a selector without ':' is sent
 // as objc_msgSend(target, action), one with ':' as objc_msgSend(target, action, (id)sender),
-// so an action method is `void name()` or `void name(id sender)`.
+// so an action method is `void name()` or `void name(id sender)`. An action the target cannot
+// answer is not sent: one line on standard error names the target's class and the selector.
 #pragma once
 
 #include "UIKit/UIView.h"

@@ -220,7 +220,8 @@ void UITableView::tileHeaders(CGFloat top, CGFloat bottom) {
   for (std::size_t s = 0; s < _sections.size(); ++s) {
     const Section& section = _sections[s];
     CGFloat height = headerHeight(section);
-    if (height == 0 || section.top >= bottom || section.top + height <= top) {
+    CGFloat sectionBottom = section.top + height + section.rows * kRowHeight;
+    if (height == 0 || section.top >= bottom || sectionBottom <= top) {
       continue;
     }
     int index = static_cast<int>(s);
@@ -233,7 +234,12 @@ void UITableView::tileHeaders(CGFloat top, CGFloat bottom) {
       addSubview(header);
     }
     header->textLabel()->setText(section.title->string());
-    header->setFrame(rectForHeaderInSection(index));
+    // A plain table's header stays at the top while its section scrolls under it, until the
+    // section's end pushes it up.
+    CGRect frame = rectForHeaderInSection(index);
+    frame.origin.y = std::max(section.top, std::min(top, sectionBottom - height));
+    header->setFrame(frame);
+    bringSubviewToFront(header.get());
     visible[index] = header;
   }
   for (auto& [index, header] : _visibleHeaders) {
@@ -267,7 +273,8 @@ void UITableView::updateEditingControls(UITableViewCell& cell, const RowKey& key
   if (_confirming == key && !editable) {
     _confirming.reset();
   }
-  cell.setEditingControls(_editing, _editing && editable, _confirming == key);
+  // A row that cannot be edited stays as it is: not indented, no control, its accessory kept.
+  cell.setEditingControls(_editing && editable, _editing && editable, _confirming == key);
   if (UIButton* control = cell.deleteControl()) {
     control->addTargetActionForControlEvents(this, sel_registerName("deleteControlTapped:"),
                                              UIControlEventTouchUpInside);

@@ -34,6 +34,14 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   didAddSubview(keep.get());
 }
 
+void UIView::bringSubviewToFront(UIView* view) {
+  auto it = std::find_if(_subviews.begin(), _subviews.end(),
+                         [view](const auto& v) { return v.get() == view; });
+  if (it != _subviews.end()) {
+    std::rotate(it, it + 1, _subviews.end());
+  }
+}
+
 void UIView::removeFromSuperview() {
   UIView* parent = _superview;
   if (parent == nullptr) {

@@ -38,6 +38,8 @@ public:
   // Takes the view out of its old superview; the receiver then owns it.
   void addSubview(const std::shared_ptr<UIView>& view);
   void removeFromSuperview();
+  // Moves a subview in front of its siblings; nothing when it is not a subview.
+  void bringSubviewToFront(UIView* view);
   const std::vector<std::shared_ptr<UIView>>& subviews() const { return _subviews; }
   UIView* superview() const { return _superview; }
   virtual UIWindow* window() const;

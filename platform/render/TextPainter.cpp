@@ -1,43 +1,14 @@
 #include "TextPainter.h"
 
-#include <fontconfig/fontconfig.h>
+#include "FontChain.h"
+
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 
 namespace {
-
-constexpr const char* kFamily = "DejaVu Sans";
-constexpr std::array kFontFiles = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-// DejaVu Sans runs wider than the platform's Helvetica; this brings its widths close, so
-// texts fit where the platform's did.
-constexpr double kSizeFactor = 0.9;
-
-// The font map: the two DejaVu faces only when their files load, else the system's fonts.
-PangoFontMap* fontMap() {
-  static PangoFontMap* map = [] {
-    PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    FcConfig* config = FcConfigCreate();
-    bool loaded = config != nullptr;
-    for (const char* file : kFontFiles) {
-      loaded = loaded &&
-               FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) == FcTrue;
-    }
-    if (m != nullptr && loaded && PANGO_IS_FC_FONT_MAP(m)) {
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), config);
-    }
-    if (config != nullptr) {
-      FcConfigDestroy(config);
-    }
-    return m != nullptr ? m : pango_cairo_font_map_get_default();
-  }();
-  return map;
-}
 
 struct LayoutDeleter {
   void operator()(PangoLayout* layout) const { g_object_unref(layout); }
@@ -45,9 +16,11 @@ struct LayoutDeleter {
 using Layout = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
 Layout makeLayout(Canvas& canvas, const std::string& text, const TextPainter::Style& style) {
-  PangoContext* context = pango_font_map_create_context(fontMap());
+  PangoContext* context = pango_font_map_create_context(FontChain::fontMap());
   // Points are user units: one pango point per point, scaled like everything else.
   pango_cairo_context_set_resolution(context, 72);
+  // A fixed language, not the machine's locale, picks among the faces.
+  pango_context_set_language(context, pango_language_from_string("en"));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -59,9 +32,9 @@ Layout makeLayout(Canvas& canvas, const std::string& text, const TextPainter::St
   Layout layout(pango_layout_new(context));
   g_object_unref(context);
   PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, kFamily);
+  pango_font_description_set_family(font, FontChain::families());
   pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(font, style.size * kSizeFactor * PANGO_SCALE);
+  pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
   pango_layout_set_font_description(layout.get(), font);
   pango_font_description_free(font);
   pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));

@@ -1,6 +1,5 @@
-// Text in the system font, laid out with pango. The font is DejaVu Sans (fonts-dejavu-core),
-// loaded from its files into a font map of its own, so a picture does not change with the
-// machine's font configuration.
+// Text in the system font, laid out with pango in the faces of the font chain (FontChain), at
+// the platform's point sizes.
 #pragma once
 
 #include "Canvas.h"

@@ -67,9 +67,6 @@ vantrel_ms_forward_common:
   .popsection
 )");
 constexpr unsigned kStubSize = 16;
-#else
-#error "MSTrampolinePool has forwarders for x86_64 only"
-#endif
 
 extern "C" const char vantrel_ms_forwarders[];
 
@@ -111,3 +108,11 @@ IMP MSTrampolinePool::forwarderTo(Class cls, SEL sel) {
   return reinterpret_cast<IMP>(reinterpret_cast<std::uintptr_t>(vantrel_ms_forwarders) +
                                index * kStubSize);
 }
+
+#else
+
+IMP MSTrampolinePool::forwarderTo(Class /*cls*/, SEL /*sel*/) {
+  return nullptr;
+}
+
+#endif

@@ -10,6 +10,13 @@
 class MSTrampolinePool {
 public:
   static constexpr unsigned kCapacity = VANTREL_MS_CAPACITY;
-  // A forwarder to cls's implementation of sel, or nullptr when the pool is used up.
+  // The forwarders are written for x86_64 only; elsewhere there are none.
+#if defined(__x86_64__)
+  static constexpr bool kAvailable = true;
+#else
+  static constexpr bool kAvailable = false;
+#endif
+  // A forwarder to cls's implementation of sel, or nullptr when the pool is used up (or there
+  // are no forwarders on this processor).
   static IMP forwarderTo(Class cls, SEL sel);
 };

@@ -22,6 +22,13 @@ extern "C" void MSHookMessageEx(Class _class, SEL message, IMP hook, IMP* old) {
     return;
   }
   if (old != nullptr) {
+    if (!MSTrampolinePool::kAvailable) {
+      std::fprintf(stderr,
+                   "MobileSubstrate: cannot hook the inherited -[%s %s]: its forwarder is "
+                   "written for x86_64 only\n",
+                   class_getName(_class), sel_getName(message));
+      return;
+    }
     IMP forwarder = MSTrampolinePool::forwarderTo(superclass, message);
     if (forwarder == nullptr) {
       std::fprintf(stderr, "MobileSubstrate: no forwarder left to hook -[%s %s]\n",

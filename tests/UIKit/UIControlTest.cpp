@@ -50,6 +50,20 @@ TEST_F(UIControlTest, FiresOnTheEventsItRegistered) {
   }
 }
 
+// A misspelt action is no silently dead button: one line names the target's class and the
+// selector, and the actions the target answers still run.
+TEST_F(UIControlTest, AnActionTheTargetCannotAnswerSaysSo) {
+  auto button = addButton("Go", UIControlEventTouchUpInside, "plian");
+  button->addTargetActionForControlEvents(&recorder, sel("plain"), UIControlEventTouchUpInside);
+  testing::internal::CaptureStderr();
+  ScriptResult result = runScript("tap Go\n");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(err,
+            "-[ActionRecorder plian]: unrecognized selector sent by the action of a UIButton\n");
+  EXPECT_EQ(recorder.actions, (std::vector<std::string>{"plain"}));
+}
+
 TEST_F(UIControlTest, SelectorWithColonGetsTheSender) {
   auto button = addButton("Go", UIControlEventTouchDown, "withSender:");
   button->addTargetActionForControlEvents(&recorder, sel("plain"), UIControlEventTouchDown);

@@ -7,6 +7,7 @@
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
+#include "UIKit/internal/UITableViewCellEditControl.h"
 
 #include <fmt/format.h>
 #include <set>
@@ -181,6 +182,71 @@ TEST_F(UITableViewTest, DeleteControlsOnlyWhereTheDataSourceAllows) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "events:1: the row \"0.2\" has no delete control\n");
   EXPECT_EQ(rows.committed.size(), 1u);
+}
+
+// In editing mode a row that may be deleted moves right for its control and drops its
+// accessory; one that may not keeps its place, its accessory, and gets no control.
+TEST_F(UITableViewTest, RowsThatCannotBeDeletedKeepTheirPlaceWhileEditing) {
+  Rows rows({2});
+  rows.deletable = {{0, 1}};
+  auto table = addTable(rows);
+  for (int row : {0, 1}) {
+    table->cellForRowAtIndexPath(path(0, row))->setAccessoryType(UITableViewCellAccessoryCheckmark);
+  }
+  window->layoutIfNeeded();
+  CGRect resting = table->cellForRowAtIndexPath(path(0, 0))->textLabel()->frame();
+  table->setEditingAnimated(true, true);
+  window->layoutIfNeeded();
+  struct Case {
+    int row;
+    bool moves;
+  } cases[] = {{0, false}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto cell = table->cellForRowAtIndexPath(path(0, c.row));
+    bool control = std::any_of(cell->subviews().begin(), cell->subviews().end(), [](auto& v) {
+      return dynamic_cast<UITableViewCellEditControl*>(v.get()) != nullptr;
+    });
+    EXPECT_EQ(control, c.moves);
+    EXPECT_EQ(cell->textLabel()->frame() == resting, !c.moves);
+    EXPECT_EQ(cell->textLabel()->frame().origin.x > resting.origin.x, c.moves);
+  }
+}
+
+// A plain table's section header stays at the top while its section scrolls under it, in
+// front of the rows, and the next section's header pushes it up and out.
+TEST_F(UITableViewTest, SectionHeadersStayPinnedWhileTheirSectionScrolls) {
+  Rows rows({20, 20}, {"First", "Second"});
+  auto table = addTable(rows);
+  auto headerOf = [&](int section) -> UIView* {
+    for (const auto& subview : table->subviews()) {
+      auto* label = dynamic_cast<UILabel*>(
+          subview->subviews().empty() ? nullptr : subview->subviews().front().get());
+      if (label != nullptr && label->text() == rows.titles[static_cast<std::size_t>(section)]) {
+        return subview.get();
+      }
+    }
+    return nullptr;
+  };
+  // Section 0: header 0-22, rows 22-902; section 1: header at 902.
+  struct Case {
+    CGFloat offset;
+    CGFloat first, second; // header y; -1: not shown
+  } cases[] = {{0, 0, -1}, {300, 300, -1}, {870, 870, 902}, {890, 880, 902}, {1200, -1, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    table->setContentOffset({0, c.offset});
+    for (auto [section, y] : {std::pair{0, c.first}, std::pair{1, c.second}}) {
+      UIView* header = headerOf(section);
+      ASSERT_EQ(header != nullptr, y >= 0) << "section " << section;
+      if (header != nullptr) {
+        EXPECT_EQ(header->frame(), CGRectMake(0, y, 320, 22)) << "section " << section;
+      }
+    }
+    // The headers are in front of every row.
+    auto last = table->subviews().end() - 1;
+    EXPECT_EQ(dynamic_cast<UITableViewCell*>(last->get()), nullptr);
+  }
 }
 
 TEST_F(UITableViewTest, SwipeToDeleteOutsideEditingMode) {

@@ -12,6 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
+from test_banner import png_claiming
 from vantrel_device import BUILD, SETTINGS, SIM, SYSTEM_THEMES, USER_THEMES, Device, Run, by_class, tree
 
 EMU = os.path.join(BUILD, "bin", "vantrel-emu")
@@ -77,6 +78,10 @@ CASES = {
     "theme missing": settings("Nowhere", "NO"),
     "picture broken": {**settings("Torn", "NO"), **user_theme("Torn", COLOURS, None),
                        f"{USER_THEMES}/Torn/bannerbg@2x.png": b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0"},
+    "picture claims 100000 x 100000 pixels": {
+        **settings("Huge", "NO"), **user_theme("Huge", COLOURS, None),
+        f"{USER_THEMES}/Huge/bannerbg@2x.png": png_claiming(100000, 100000, b"\0\0\0\0")},
+    "settings a link to itself": {SETTINGS: ("link", SETTINGS)},
     "Info.plist a link out of the device": {**settings("Out", "NO"),
                                             f"{USER_THEMES}/Out/Info.plist": ("link", "/etc/passwd")},
     "name with a slash": settings("../../../../etc", "NO"),
@@ -159,6 +164,7 @@ class DeviceEmulationTest(unittest.TestCase):
                 self.assertEqual(report["hooks"], ["-[SBBulletinBannerView layoutSubviews]"])
                 self.assertEqual(report["previous"], ["-[SBBulletinBannerView layoutSubviews]"])
                 self.assertEqual(report["banner"], banner)
+                self.assertEqual(report["references"], [])
                 self.assertEqual(data_tree(device), data_tree(host))
                 self.assertEqual(report["files"], self.files.setdefault(name, report["files"]))
 

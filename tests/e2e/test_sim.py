@@ -230,6 +230,8 @@ class EraseTest(DeviceTestCase, ErrorAssertions):
         memory = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
         device = Device(dir=memory)
         self.addCleanup(device.close)
+        # Python's own removal recurses: should erase fail, rm removes the chain.
+        self.addCleanup(subprocess.run, ["rm", "-rf", device.root])
         fd = os.open(device.path("/var/mobile/Library"), os.O_RDONLY | os.O_DIRECTORY)
         try:
             for _ in range(25000):
@@ -459,7 +461,9 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
             self.assertEqual(sorted(os.listdir(device.path(PHOTOS))), ["Coast 2.png", "Coast.png"])
             # "--" ends the options: a title may start with a dash.
             run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
-            self.assertNotEqual(run.returncode, 2, run.stderr)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn('"-5 degrees"', run.stdout)
+            self.assertIn('"--shot"', run.stdout)
 
 
 @unittest.skipUnless(staged(SPRINGBOARD) and staged(APP), "the app and SpringBoard are not staged")

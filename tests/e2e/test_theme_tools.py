@@ -198,16 +198,21 @@ class LintTest(unittest.TestCase):
                     change(folder)
                 run = run_sim("theme", "lint", folder)
                 found = findings(run.stdout)
+                def path_of(file):
+                    return folder + (b"/" + file.encode() if file else b"")
+
                 for file, severity, part in expected:
-                    path = folder + (b"/" + file.encode() if file else b"")
+                    path = path_of(file)
                     self.assertTrue(
                         any(f == path and s == severity and part in m for f, s, m in found),
                         f"no {severity} {part!r} for {path!r} in:\n{run.stdout.decode(errors='replace')}")
                 # No error beyond the expected ones.
-                expected_errors = [(file, part) for file, severity, part in expected if severity == "error"]
+                expected_errors = [(path_of(file), part) for file, severity, part in expected
+                                   if severity == "error"]
                 for f, s, m in found:
                     if s == "error":
-                        self.assertTrue(any(part in m for _, part in expected_errors), m)
+                        self.assertTrue(any(f == path and part in m for path, part in expected_errors),
+                                        (f, m))
                 self.assertEqual(run.returncode, 1 if expected_errors else 0, run.stderr)
 
     def test_shipped_themes_lint_clean(self):

@@ -100,6 +100,15 @@ TEST_P(GuestDylib, AColourPassedAtTheOtherWidthIsSeen) {
   EXPECT_NE(bad.subview(1)["textColor"], good.subview(1)["textColor"]) << name(GetParam());
 }
 
+TEST_P(GuestDylib, AReferenceKeptOnEveryBannerIsSeen) {
+  EXPECT_TRUE(emulate("banner_hook", GetParam()).report.references.empty());
+  Emulated run = emulate("banner_hook_retain", GetParam());
+  ASSERT_EQ(run.report.error, "");
+  ASSERT_EQ(run.report.references.size(), 3u); // the three colours of the second banner
+  EXPECT_NE(run.report.references[0].find("UIColor 0x"), std::string::npos);
+  EXPECT_NE(run.report.references[0].find(": 1 reference(s) kept"), std::string::npos);
+}
+
 TEST_P(GuestDylib, AWrongSelectorStopsTheGuestAsTheDeviceWould) {
   Emulated run = emulate("banner_hook_wrong_selector", GetParam());
   EXPECT_EQ(run.report.error, "layoutSubviews: _objc_msgSend: unrecognized selector sent to "

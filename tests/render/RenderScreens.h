@@ -26,6 +26,10 @@ public:
   int tableViewNumberOfRowsInSection(UITableView*, int section) override;
   std::shared_ptr<UITableViewCell>
   tableViewCellForRowAtIndexPath(UITableView* table, const Ref<NSIndexPath>& indexPath) override;
+  // As in the app: only the user's themes may be deleted.
+  bool tableViewCanEditRowAtIndexPath(UITableView*, const Ref<NSIndexPath>& indexPath) override {
+    return indexPath->section() == 1;
+  }
 
   // The editor panel over the main screen, its sliders at red, green and blue.
   void openPanel(float red, float green, float blue);

@@ -6,6 +6,7 @@
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "UIKit/ImageCodec.h"
 #include "UIKit/internal/UIImagePickerView.h"
+#include "render/FontChain.h"
 #include "render/ScreenRenderer.h"
 #include "simulator/UITableViewTestApi.h"
 #include "support/ImageFixtures.h"
@@ -152,6 +153,17 @@ const GoldenCase kGoldenCases[] = {
                       UIColor::colorWithRedGreenBlueAlpha(0.93, 0.97, 1, 1),
                       UIColor::colorWithRedGreenBlueAlpha(0.03, 0.36, 0.55, 1),
                       screens::gradientImage(640, 1000, {40, 140, 210}, {5, 40, 90}, 2));
+       return ScreenRenderer::render(*s.window);
+     }},
+    // Every script a user writes in, in the fallback faces, and emoji in colour.
+    {"banner_every_script",
+     [] {
+       BannerScreen s("\u4f60\u597d \u3053\u3093\u306b\u3061\u306f \uc548\ub155\ud558\uc138\uc694 "
+                      "\U0001F600\U0001F389",
+                      "\u0645\u0631\u062d\u0628\u0627 \u00b7 \u05e9\u05dc\u05d5\u05dd \u00b7 "
+                      "\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35",
+                      UIColor::whiteColor(), UIColor::colorWithRedGreenBlueAlpha(0.93, 0.97, 1, 1),
+                      UIColor::colorWithRedGreenBlueAlpha(0.03, 0.36, 0.55, 1), nullptr);
        return ScreenRenderer::render(*s.window);
      }},
     {"banner_without_picture",
@@ -390,6 +402,12 @@ TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
   auto [x39, y39] = middle(39);
   EXPECT_TRUE(near(pixelAt(scrolled, x39, y39), 20, 30, 220)) << "made when it first showed";
   picker->dismissModalViewControllerAnimated(true);
+}
+
+// The fallback chain is whole wherever pictures are made: scripts/install-deps installs every
+// font package it reads.
+TEST(RenderFonts, EveryFaceOfTheChainLoads) {
+  EXPECT_EQ(FontChain::missingFiles(), std::vector<std::string>{});
 }
 
 // A pattern colour tiles its image at the image's own scale: a 2-pixel tile of black and

@@ -1,6 +1,7 @@
 #include "UIKit/CGGeometry.h"
 #include "objc/NSObject.h"
 #include "objc/runtime.h"
+#include "substrate/MSTrampolinePool.h"
 #include "substrate/substrate.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ TEST(MSHookMessageEx, InstallsPerTheClassesOwnAndInheritedMethods) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!c.derivedDefines && !MSTrampolinePool::kAvailable) {
+      continue; // InheritedNeedsForwardersOfThisProcessor covers it
+    }
     Pair p = makePair(c.name);
     class_replaceMethod(p.base, speak, imp(baseSpeak), "i@:");
     if (c.derivedDefines) {
@@ -88,7 +92,13 @@ TEST(MSHookMessageEx, InstallsPerTheClassesOwnAndInheritedMethods) {
   }
 }
 
+#define SKIP_WITHOUT_FORWARDERS()                                                                  \
+  if (!MSTrampolinePool::kAvailable) {                                                             \
+    GTEST_SKIP() << "hooking an inherited method needs forwarders, written for x86_64 only";       \
+  }
+
 TEST(MSHookMessageEx, InheritedOldImplementationFollowsTheSuperclassAtCallTime) {
+  SKIP_WITHOUT_FORWARDERS();
   Pair p = makePair("Later");
   SEL speak = sel_registerName("speak");
   class_replaceMethod(p.base, speak, imp(baseSpeak), "i@:");
@@ -134,6 +144,7 @@ CGRect hookTransform(id, SEL, int, double, CGRect, long long, long long, long lo
 }
 
 TEST(MSHookMessageEx, ForwarderPassesArgumentsAndResultsThrough) {
+  SKIP_WITHOUT_FORWARDERS();
   Pair p = makePair("Arguments");
   using Transform =
       CGRect (*)(id, SEL, int, double, CGRect, long long, long long, long long, float);
@@ -155,6 +166,25 @@ TEST(MSHookMessageEx, ForwarderPassesArgumentsAndResultsThrough) {
   EXPECT_EQ(gSeen.g, 7);
   EXPECT_EQ(gSeen.h, 0.5f);
   EXPECT_EQ(out, CGRectMake(8, 4.5, 6, 2));
+}
+
+// Without forwarders, hooking an inherited method with a slot for the old one says why in one
+// line and changes nothing.
+TEST(MSHookMessageEx, InheritedNeedsForwardersOfThisProcessor) {
+  if (MSTrampolinePool::kAvailable) {
+    GTEST_SKIP() << "this processor has forwarders";
+  }
+  Pair p = makePair("NoForwarders");
+  SEL speak = sel_registerName("speak");
+  class_replaceMethod(p.base, speak, imp(baseSpeak), "i@:");
+  IMP old = kUntouched;
+  testing::internal::CaptureStderr();
+  MSHookMessageEx(p.derived, speak, imp(hookedSpeak), &old);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "MobileSubstrate: cannot hook the inherited -[HookDerivedNoForwarders speak]: its "
+            "forwarder is written for x86_64 only\n");
+  EXPECT_EQ(old, kUntouched);
+  EXPECT_EQ(class_getOwnMethodImplementation(p.derived, speak), nullptr);
 }
 
 } // namespace

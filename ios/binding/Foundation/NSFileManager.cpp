@@ -9,11 +9,6 @@ Ref<NSFileManager> NSFileManager::defaultManager() {
   return Ref<NSFileManager>::retained(objc::send<id>(cls, selector));
 }
 
-BOOL NSFileManager::fileExistsAtPath(const Ref<NSString>& path) const {
-  static SEL selector = sel_registerName("fileExistsAtPath:");
-  return objc::send<BOOL>(object_, selector, path.get());
-}
-
 Ref<NSArray> NSFileManager::contentsOfDirectoryAtPathError(const Ref<NSString>& path,
                                                            std::nullptr_t) const {
   static SEL selector = sel_registerName("contentsOfDirectoryAtPath:error:");

@@ -11,7 +11,6 @@ public:
   using NSObject::NSObject;
 
   static Ref<NSFileManager> defaultManager();
-  BOOL fileExistsAtPath(const Ref<NSString>& path) const;
   // The names one level deep, or nothing when the folder cannot be listed; no error is taken.
   Ref<NSArray> contentsOfDirectoryAtPathError(const Ref<NSString>& path, std::nullptr_t) const;
 };

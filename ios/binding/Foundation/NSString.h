@@ -7,12 +7,33 @@
 #include <string_view>
 #include <type_traits>
 
+extern "C" const int __CFConstantStringClassReference[];
+
 class NSString : public NSObject {
+  // A constant CFString: class, flags (UTF-8 bytes without a NUL count), bytes, length.
+  struct ConstantString {
+    const int* isa;
+    int flags;
+    const char* bytes;
+    long length;
+  };
+  static constexpr int kConstantStringFlags = 0x7c8;
+
 public:
   using NSObject::NSObject;
 
   // Nothing when text is not UTF-8.
   static Ref<NSString> stringWithUTF8String(std::string_view text);
+
+  // The constant string of a text, laid out as the compiler lays out @"...": in
+  // __DATA,__cfstring, of CoreFoundation's constant-string class, with the text's bytes.
+  template <const char* const& Text> static const Ref<NSString>& constant() {
+    __attribute__((section("__DATA,__cfstring"))) static constinit ConstantString literal{
+        __CFConstantStringClassReference, kConstantStringFlags, Text,
+        static_cast<long>(std::char_traits<char>::length(Text))};
+    static const Ref<NSString> string = Ref<NSString>::retained(reinterpret_cast<id>(&literal));
+    return string;
+  }
 
   // "%@" takes an object (nil gives "(null)"); the C conversions take numbers and C strings.
   template <class... A>

@@ -61,9 +61,14 @@ static id colour(id theme, id r, id g, id b) {
     id value = SEND(id (*)(id, SEL, id), theme, sel_registerName("objectForKey:"), keys[i]);
     c[i] = SEND(float (*)(id, SEL), value, sel_registerName("floatValue"));
   }
-  return SEND(id (*)(id, SEL, ColourFloat, ColourFloat, ColourFloat, ColourFloat),
-              (id)objc_getClass("UIColor"), sel_registerName("colorWithRed:green:blue:alpha:"),
-              c[0], c[1], c[2], 1.0);
+  id colour = SEND(id (*)(id, SEL, ColourFloat, ColourFloat, ColourFloat, ColourFloat),
+                   (id)objc_getClass("UIColor"), sel_registerName("colorWithRed:green:blue:alpha:"),
+                   c[0], c[1], c[2], 1.0);
+#ifdef FAULT_RETAIN
+  // A reference taken and never given back: every banner would leak its colours.
+  SEND(id (*)(id, SEL), colour, sel_registerName("retain"));
+#endif
+  return colour;
 }
 
 static id readDictionary(id path) {

@@ -16,6 +16,11 @@ extern void objc_msgSend(void);
 
 #define STR(s) ((id)__builtin___CFStringMakeConstantString(s))
 
+// Called by the loader's test through its exported name.
+__attribute__((visibility("default"))) int probe_sum(int a, int b, int c, int d) {
+  return a - b + c * d;
+}
+
 __attribute__((constructor)) static void probe(void) {
   id text = ((id(*)(id, SEL, id, ...))objc_msgSend)(
       (id)objc_getClass("NSString"), sel_registerName("stringWithFormat:"),

@@ -1,9 +1,10 @@
-#include "UIApplicationMain.h"
-
+// The host's main loop: the event script (from a file, or line by line from standard input)
+// and, with --window, the desktop window.
+#include "UIKit/UIApplicationMain.h"
 #include "Foundation/DeviceRoot.h"
-#include "UIApplication.h"
-#include "UIApplicationDelegate.h"
-#include "UIWindow.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIApplicationDelegate.h"
+#include "UIKit/UIWindow.h"
 #include "simulator/UIEventScript.h"
 #include "simulator/UISimulatorScreen.h"
 #include "simulator/UIWindowModule.h"
@@ -11,17 +12,11 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-std::map<Class, UIApplicationFactory>& factories() {
-  static auto* table = new std::map<Class, UIApplicationFactory>;
-  return *table;
-}
 
 struct HostOptions {
   std::optional<std::string> deviceRoot;
@@ -71,25 +66,6 @@ std::string programName(int argc, char** argv) {
 }
 
 } // namespace
-
-bool UIApplicationRegisterFactory(Class cls, UIApplicationFactory factory) {
-  if (cls == nullptr || factory == nullptr) {
-    return false;
-  }
-  factories()[cls] = factory;
-  return true;
-}
-
-std::shared_ptr<NSObject> UIApplicationMakeObject(Class cls) {
-  auto it = factories().find(cls);
-  return it == factories().end() ? nullptr : it->second();
-}
-
-OBJC_APPLICATION_FACTORY(UIApplication)
-
-void UIApplicationAddWindowControl(std::string title, char key, std::function<void()> action) {
-  UISimulatorScreen::addControl(std::move(title), key, std::move(action));
-}
 
 int UIApplicationMain(int argc, char** argv, const char* principalClassName,
                       const char* delegateClassName) {

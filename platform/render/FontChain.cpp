@@ -1,0 +1,103 @@
+#include "FontChain.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <array>
+
+namespace {
+
+constexpr const char* kFamilies = "Nimbus Sans, DejaVu Sans, Noto Sans Hebrew, Noto Sans Arabic, "
+                                  "Noto Sans Thai, Noto Sans CJK SC, Noto Color Emoji";
+
+constexpr std::array kFiles = {
+    "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+    "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansHebrew-Bold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+};
+
+// Rules of the chain's own configuration. Emoji pictographs are left to the colour emoji face,
+// as the platform always draws them in colour: the text faces before it give up their
+// monochrome ones. A colour emoji face holds bitmaps of one size: they are scaled to the text's.
+constexpr const char* kRules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="scan">
+    <test name="family" compare="not_eq"><string>Noto Color Emoji</string></test>
+    <edit name="charset" mode="assign">
+      <minus><name>charset</name><charset><range><int>0x1F000</int><int>0x1FAFF</int></range></charset></minus>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name><matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix></times>
+    </edit>
+  </match>
+</fontconfig>
+)";
+
+struct Loaded {
+  PangoFontMap* map = nullptr;
+  std::vector<std::string> missing;
+};
+
+const Loaded& loaded() {
+  static const Loaded chain = [] {
+    Loaded result;
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    FcConfig* config = FcConfigCreate();
+    bool any = false;
+    if (config != nullptr) {
+      FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRules), FcTrue);
+    }
+    for (const char* file : kFiles) {
+      if (config != nullptr &&
+          FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) == FcTrue) {
+        any = true;
+      } else {
+        result.missing.emplace_back(file);
+      }
+    }
+    if (map != nullptr && any && PANGO_IS_FC_FONT_MAP(map)) {
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    }
+    if (config != nullptr) {
+      FcConfigDestroy(config);
+    }
+    result.map = map != nullptr ? map : pango_cairo_font_map_get_default();
+    return result;
+  }();
+  return chain;
+}
+
+} // namespace
+
+PangoFontMap* FontChain::fontMap() {
+  return loaded().map;
+}
+
+const char* FontChain::families() {
+  return kFamilies;
+}
+
+std::vector<std::string> FontChain::missingFiles() {
+  return loaded().missing;
+}
