@@ -10,7 +10,7 @@
 #include "render/ScreenRenderer.h"
 #include "simulator/UITableViewTestApi.h"
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -363,9 +363,9 @@ TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
     }
     return fixtures::png(32, 24, rgba);
   };
-  test_device_root::reset();
+  TestDevice::reset();
   for (int i = 1; i <= 40; ++i) {
-    test_device_root::write(fmt::format("{}P{:02}.png", kAlbum, i), solid({220, 20, 30}));
+    TestDevice::write(fmt::format("{}P{:02}.png", kAlbum, i), solid({220, 20, 30}));
   }
   auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
   window->makeKeyAndVisible();
@@ -391,8 +391,8 @@ TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
   auto [x0, y0] = middle(0);
   EXPECT_TRUE(near(pixelAt(first, x0, y0), 220, 20, 30));
 
-  test_device_root::write(fmt::format("{}P01.png", kAlbum), solid({20, 30, 220}));
-  test_device_root::write(fmt::format("{}P40.png", kAlbum), solid({20, 30, 220}));
+  TestDevice::write(fmt::format("{}P01.png", kAlbum), solid({20, 30, 220}));
+  TestDevice::write(fmt::format("{}P40.png", kAlbum), solid({20, 30, 220}));
   ImageBitmap again = ScreenRenderer::render(*window);
   EXPECT_TRUE(near(pixelAt(again, x0, y0), 220, 20, 30)) << "the thumbnail made first stays";
 
