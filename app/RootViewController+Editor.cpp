@@ -12,10 +12,6 @@ OBJC_METHOD(RootViewController, "cancelNewTheme", cancelNewTheme)
 
 namespace {
 
-constexpr int kCreateSheetTag = 0;
-constexpr int kEditSheetTag = 7;
-constexpr int kRenamePromptTag = 10;
-
 std::shared_ptr<UISlider> makeSlider(CGRect frame, std::shared_ptr<const UIColor> tint, id target) {
   auto slider = std::make_shared<UISlider>(frame);
   slider->setMinimumTrackTintColor(std::move(tint));

@@ -14,10 +14,6 @@ OBJC_METHOD(RootViewController, "save", save)
 
 namespace {
 
-constexpr int kSaveAlertTag = 2;
-constexpr int kRenamePromptTag = 10;
-// Tells the user why nothing changed; answering it changes nothing either.
-constexpr int kNoticeAlertTag = 20;
 constexpr int kOKButtonIndex = 1;
 
 // What the user typed into the alert's field; "Untitled" when nothing.

@@ -79,21 +79,35 @@ public:
   void setCheckedIndexPath(Ref<NSIndexPath> indexPath) { checkedIndexPath = std::move(indexPath); }
 
 protected:
+  // The tags of the controller's sheets and alerts, by which their delegate calls tell them
+  // apart; one list, so no two dialogs share a tag.
+  enum DialogTag : int {
+    kCreateSheetTag = 0,
+    kSaveAlertTag = 2,
+    kEditSheetTag = 7,
+    kRenamePromptTag = 10,
+    kNoticeAlertTag = 20, // tells the user why nothing changed; answering it changes nothing
+  };
+
+  // The theme index, section title to its theme names (the original app's name for it).
   Ref<NSDictionary> countries;
   Ref<NSIndexPath> checkedIndexPath;
   std::shared_ptr<UISlider> redSlider;
   std::shared_ptr<UISlider> greenSlider;
   std::shared_ptr<UISlider> blueSlider;
   std::shared_ptr<UILabel> titleLabel;
+  // The editor panel shown over the list (the original app's name).
   std::shared_ptr<UIView> view1;
   std::shared_ptr<UITableView> mainTableView;
   std::shared_ptr<UIImagePickerController> imagePicker;
   Ref<NSData> imageData;
   bool isEditingTheme = false;
   int cellToEdit = 0;
-  // The table view owns its cells: this reads as nothing once the cell is gone.
+  // The cell of the theme being edited (the original app's name). The table view owns its
+  // cells: this reads as nothing once the cell is gone.
   std::weak_ptr<UITableViewCell> mycell;
   Ref<NSString> promptReturn;
+  // Whether the chosen theme is a system one, kYes or kNo as settings keep it (original name).
   Ref<NSString> SystemQ;
   Ref<NSArray> directoryContents;
   UINavigationControllerDelegate* delegate = nullptr;

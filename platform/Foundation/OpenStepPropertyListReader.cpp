@@ -108,6 +108,8 @@ PropertyListResult Parser::document() {
     return root;
   }
   // Not one value: perhaps a strings file, a dictionary's entries with no braces around them.
+  // What the first reading made goes before the second begins.
+  root = malformed();
   pos_ = start;
   budget_.restart();
   if (!budget_.charge(1, 0)) {

@@ -50,7 +50,10 @@ template <class T> std::shared_ptr<T> objectInstanceVariable(id obj, const char*
 }
 
 // Declares the runtime class of a host class; its source file registers it with
-// OBJC_CLASS_IMPLEMENTATION.
+// OBJC_CLASS_IMPLEMENTATION(Name, Super). What must match: Name is the C++ class itself (its
+// runtime name, which objc_getClass, the dump and hooks use), and Super is its direct C++ base,
+// so the runtime's superclass chain (inherited methods, hooks of inherited methods) is the
+// C++ one. Each class is registered once, in one source file.
 #define OBJC_CLASS_INTERFACE(Name)                                                                 \
 public:                                                                                            \
   static Class class_();                                                                           \
@@ -73,7 +76,8 @@ template <class C, class R, class... A, R (C::*Member)(A...)> struct ObjcMethod<
 };
 
 // Registers Name::member as the implementation of selector in Name's runtime class, so that
-// target-action and objc_msgSend reach it.
+// target-action and objc_msgSend reach it. The selector's arguments must be the member's: one
+// ':' per argument (an action: none, or one id sender).
 #define OBJC_METHOD(Name, selector, member)                                                        \
   [[maybe_unused]] static const IMP kMethod##Name##_##member = class_replaceMethod(                \
       Name::class_(), sel_registerName(selector), ObjcMethod<&Name::member>::imp(), "");
