@@ -74,7 +74,7 @@ class Device:
         return self.sim("springboard", "--events", "-", input=events)
 
     def push(self, title, message, *extra):
-        return self.sim("push", title, message, *extra)
+        return self.sim("push", "--json", title, message, *extra)
 
     # Files of the device.
     def path(self, device_path):

@@ -155,6 +155,17 @@ const GoldenCase kGoldenCases[] = {
                       screens::gradientImage(640, 1000, {40, 140, 210}, {5, 40, 90}, 2));
        return ScreenRenderer::render(*s.window);
      }},
+    {"banner_with_icon",
+     [] {
+       BannerScreen s("Mail", "You have new mail", UIColor::whiteColor(),
+                      UIColor::colorWithRedGreenBlueAlpha(0.93, 0.97, 1, 1),
+                      UIColor::colorWithRedGreenBlueAlpha(0.03, 0.36, 0.55, 1),
+                      screens::gradientImage(640, 1000, {40, 140, 210}, {5, 40, 90}, 2));
+       // A 57-pixel icon, as an app's Icon.png is, drawn into the banner's 20 points.
+       s.banner->setIcon(screens::gradientImage(57, 57, {120, 230, 90}, {20, 120, 40}, 1));
+       s.window->layoutIfNeeded();
+       return ScreenRenderer::render(*s.window);
+     }},
     // Every script a user writes in, in the fallback faces, and emoji in colour.
     {"banner_every_script",
      [] {
