@@ -116,7 +116,7 @@ def data_tree(root):
 
 
 def host_banner(root):
-    run = Device.check(Run(subprocess.run([SIM, "--device", root, "push", TITLE, MESSAGE],
+    run = Device.check(Run(subprocess.run([SIM, "--device", root, "push", "--json", TITLE, MESSAGE],
                                           capture_output=True, text=True, timeout=120)))
     banners = by_class(run.dump, "SBBulletinBannerView")
     assert len(banners) == 1, run.stdout
