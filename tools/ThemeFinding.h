@@ -1,6 +1,8 @@
 // One thing that theme lint reports about a file of a theme folder.
 #pragma once
 
+#include "DisplayText.h"
+
 #include <string>
 #include <vector>
 
@@ -11,9 +13,11 @@ struct ThemeFinding {
   Severity severity;
   std::string message;
 
-  // "DIR/Info.plist: error: ..."
+  // "DIR/Info.plist: error: ...", always one line: control characters in a name are escaped.
   std::string line() const {
-    return file + (severity == Severity::Error ? ": error: " : ": warning: ") + message;
+    return DisplayText::oneLine(file) +
+           (severity == Severity::Error ? ": error: " : ": warning: ") +
+           DisplayText::oneLine(message);
   }
   static bool anyError(const std::vector<ThemeFinding>& findings) {
     for (const ThemeFinding& finding : findings) {

@@ -110,7 +110,12 @@ public:
                       type));
       return;
     }
-    if (!(read >= 0.0f && read <= 1.0f)) {
+    if (std::isnan(read)) {
+      add(Severity::Error,
+          fmt::format("{} is NaN (not a number): the colour takes 0.0; store a <real> from 0.0 "
+                      "to 1.0",
+                      key));
+    } else if (!(read >= 0.0f && read <= 1.0f)) {
       add(Severity::Error, fmt::format("{} is {}, outside 0.0 to 1.0: the colour takes {}", key,
                                        number(read), number(std::clamp(read, 0.0f, 1.0f))));
     }
@@ -129,6 +134,14 @@ public:
                                          "real number 1.0",
                                          ThemeStore::kRemovable, type));
     }
+  }
+
+  // Keys that the app writes into the themes it makes: a theme to be shipped goes without.
+  void shipped(const std::string& key, const char* effect) {
+    add(Severity::Warning, fmt::format("{} is what the app writes into the themes it makes: in a "
+                                       "theme shipped in a package it {} as if made there; "
+                                       "leave it out",
+                                       key, effect));
   }
 
   void createdUsingApp(const Ref<NSObject>& value) {
@@ -203,8 +216,10 @@ void ThemeInfoKeys::check(const NSDictionary& info, const std::string& file,
       check.component(key, value);
     } else if (key == ThemeStore::kRemovable) {
       check.removable(value);
+      check.shipped(key, "lets the user delete it");
     } else if (key == ThemeStore::kCreatedUsingApp) {
       check.createdUsingApp(value);
+      check.shipped(key, "offers to edit it");
     } else {
       check.unknown(key);
     }

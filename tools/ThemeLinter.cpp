@@ -26,14 +26,23 @@ namespace fs = std::filesystem;
 constexpr double kUnreadable = 3.0, kHardToRead = 4.5;
 
 // The first control character, or else whether the name is not UTF-8.
-enum class NameFault { None, Control, NotUTF8 };
+enum class NameFault { None, Control, LineBreakOrTab, NotUTF8 };
+// The app's rule: a property list holds tab, line feed and carriage return, and no other
+// control character.
 NameFault nameFault(std::string_view name, unsigned* control) {
+  NameFault fault = NameFault::None;
   for (char c : name) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (c == '\t' || c == '\n' || c == '\r') {
+      *control = byte;
+      fault = NameFault::LineBreakOrTab;
+    } else if (byte < 0x20 || byte == 0x7F) {
       *control = byte;
       return NameFault::Control;
     }
+  }
+  if (fault != NameFault::None) {
+    return fault;
   }
   return PropertyListText::isWellFormedUTF8(name) ? NameFault::None : NameFault::NotUTF8;
 }
@@ -105,6 +114,12 @@ bool ThemeLinter::checkName(const std::string& name, std::vector<ThemeFinding>* 
         {_dir, Severity::Error,
          fmt::format("the folder's name holds the control character U+{:04X}: the theme list "
                      "cannot show it and the settings file cannot store it",
+                     control)});
+  } else if (fault == NameFault::LineBreakOrTab) {
+    findings->push_back(
+        {_dir, Severity::Warning,
+         fmt::format("the folder's name holds the control character U+{:04X} (a tab or line "
+                     "break): the app accepts it, but the theme list shows the name on one line",
                      control)});
   } else if (fault == NameFault::NotUTF8) {
     findings->push_back({_dir, Severity::Error,

@@ -65,6 +65,24 @@ def findings(stdout):
     return out
 
 
+def shown(path):
+    """A path as the findings show it: control characters and bytes that are not UTF-8 escaped."""
+    out = ""
+    for char in path.decode("utf-8", errors="surrogateescape"):
+        code = ord(char)
+        if 0xDC80 <= code <= 0xDCFF:  # a byte that is not UTF-8
+            out += f"\\x{code - 0xDC00:02x}"
+        elif char in "\n\r\t":
+            out += {"\n": "\\n", "\r": "\\r", "\t": "\\t"}[char]
+        elif code < 0x20 or code == 0x7F:
+            out += f"\\x{code:02x}"
+        elif 0x80 <= code <= 0x9F:
+            out += "".join(f"\\x{b:02x}" for b in char.encode())
+        else:
+            out += char
+    return out.encode()
+
+
 def make_theme(parent, name=b"Dusk", info=GOOD_INFO, picture=GOOD_PICTURE):
     folder = os.path.join(os.fsencode(parent), name)
     os.mkdir(folder)
@@ -105,6 +123,16 @@ LINT_CASES = [
      [("", "error", "control character U+0001")]),
     ("a name that is not UTF-8", {"name": b"Bad\xffName"}, None,
      [("", "error", "not valid UTF-8")]),
+    ("a line break in the name, one line per finding", {"name": b"Two\nLines"}, None,
+     [("", "warning", "U+000A (a tab or line break): the app accepts it")]),
+    ("a tab in the name", {"name": b"A\tTab"}, None,
+     [("", "warning", "U+0009 (a tab or line break)")]),
+    ("a NaN component", {"info": edited(TitleColorG=float("nan"))}, None,
+     [("Info.plist", "error", "TitleColorG is NaN (not a number)")]),
+    ("Removable and CreatedUsingApp in a theme to ship",
+     {"info": edited(Removable=1.0, CreatedUsingApp="YES")}, None,
+     [("Info.plist", "warning", "Removable is what the app writes into the themes it makes"),
+      ("Info.plist", "warning", "CreatedUsingApp is what the app writes")]),
     ("no Info.plist", {"info": None}, None,
      [("Info.plist", "error", "missing: every colour of the theme reads as 0.0")]),
     ("a garbage Info.plist", {"info": b"\x00\x01 not a {plist"}, None,
@@ -199,7 +227,7 @@ class LintTest(unittest.TestCase):
                 run = run_sim("theme", "lint", folder)
                 found = findings(run.stdout)
                 def path_of(file):
-                    return folder + (b"/" + file.encode() if file else b"")
+                    return shown(folder + (b"/" + file.encode() if file else b""))
 
                 for file, severity, part in expected:
                     path = path_of(file)
