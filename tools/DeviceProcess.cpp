@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 extern char** environ;
@@ -30,6 +31,16 @@ void closeFd(int& fd) {
 }
 
 } // namespace
+
+std::string DeviceProcess::reasonOf(const std::string& errors) {
+  std::string line = errors.substr(0, errors.find('\n'));
+  if (line.starts_with("events:")) {
+    if (std::size_t colon = line.find(": "); colon != std::string::npos) {
+      line.erase(0, colon + 2);
+    }
+  }
+  return line;
+}
 
 DeviceProcess::DeviceProcess(const DeviceTree& device, const char* devicePath, const char* label)
     : _device(device), _devicePath(devicePath), _label(label) {}
@@ -83,16 +94,16 @@ bool DeviceProcess::exec(const std::vector<std::string>& options, std::string* e
 }
 
 int DeviceProcess::run(const std::vector<std::string>& options, std::string_view input,
-                       std::string* output, std::string* error) const {
+                       std::string* output, std::string* error, std::string* errors) const {
   int program = openProgram(error);
   if (program < 0) {
     return -1;
   }
   std::vector<std::string> args = arguments(options);
   std::vector<char*> childArgv = argv(args);
-  int in[2], out[2], status[2];
+  int in[2], out[2], status[2], err[2] = {-1, -1};
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
-      ::pipe2(status, O_CLOEXEC) != 0) {
+      ::pipe2(status, O_CLOEXEC) != 0 || (errors != nullptr && ::pipe2(err, O_CLOEXEC) != 0)) {
     *error = fmt::format("cannot run {}: {}", _label, std::strerror(errno));
     ::close(program);
     return -1;
@@ -103,6 +114,9 @@ int DeviceProcess::run(const std::vector<std::string>& options, std::string_view
     // The child: only async-signal-safe calls from here on.
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
+    if (err[1] >= 0) {
+      ::dup2(err[1], STDERR_FILENO);
+    }
     ::fexecve(program, childArgv.data(), environ);
     int err = errno;
     [[maybe_unused]] ssize_t ignored = ::write(status[1], &err, sizeof err);
@@ -112,7 +126,9 @@ int DeviceProcess::run(const std::vector<std::string>& options, std::string_view
   ::close(in[0]);
   ::close(out[1]);
   ::close(status[1]);
+  closeFd(err[1]);
   if (pid < 0) {
+    closeFd(err[0]);
     *error = fmt::format("cannot run {}: {}", _label, std::strerror(errno));
     ::close(in[1]);
     ::close(out[0]);
@@ -132,9 +148,11 @@ int DeviceProcess::run(const std::vector<std::string>& options, std::string_view
     closeFd(writeFd);
   }
   std::size_t written = 0;
-  while (readFd >= 0) {
-    pollfd fds[2] = {{readFd, POLLIN, 0}, {writeFd, POLLOUT, 0}}; // poll skips a closed -1
-    if (::poll(fds, 2, -1) < 0) {
+  int& errorFd = err[0];
+  while (readFd >= 0 || errorFd >= 0) {
+    // poll skips a closed -1
+    pollfd fds[3] = {{readFd, POLLIN, 0}, {writeFd, POLLOUT, 0}, {errorFd, POLLIN, 0}};
+    if (::poll(fds, 3, -1) < 0) {
       if (errno == EINTR) {
         continue;
       }
@@ -149,18 +167,23 @@ int DeviceProcess::run(const std::vector<std::string>& options, std::string_view
         closeFd(writeFd); // all written, or the program stopped reading
       }
     }
-    if (fds[0].revents != 0) {
+    for (auto [index, fd, text] :
+         {std::tuple{0, &readFd, output}, std::tuple{2, &errorFd, errors}}) {
+      if (fds[index].revents == 0) {
+        continue;
+      }
       char buffer[65536];
-      ssize_t n = ::read(readFd, buffer, sizeof buffer);
+      ssize_t n = ::read(*fd, buffer, sizeof buffer);
       if (n > 0) {
-        output->append(buffer, static_cast<std::size_t>(n));
+        text->append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        closeFd(readFd);
+        closeFd(*fd);
       }
     }
   }
   closeFd(writeFd);
   closeFd(readFd);
+  closeFd(errorFd);
 
   int waitStatus = 0;
   while (::waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {

@@ -25,11 +25,15 @@ public:
   // Replaces this process with the program; returns only when it could not start.
   bool exec(const std::vector<std::string>& options, std::string* error) const;
 
-  // Runs the program with `input` on its standard input, collecting its standard output;
-  // its standard error is ours. Returns the program's exit status, or -1 with an error when
-  // it could not start or was killed.
+  // Runs the program with `input` on its standard input, collecting its standard output, and
+  // its standard error in `errors` (nullptr: its standard error is ours). Returns the
+  // program's exit status, or -1 with an error when it could not start or was killed.
   int run(const std::vector<std::string>& options, std::string_view input, std::string* output,
-          std::string* error) const;
+          std::string* error, std::string* errors = nullptr) const;
+
+  // The program's first line of complaint on standard error, as "what" rather than
+  // "events:LINE: what": a line of a script that vantrel-sim wrote, not the user.
+  static std::string reasonOf(const std::string& errors);
 
 private:
   int openProgram(std::string* error) const;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fmt/core.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,35 @@ namespace {
 bool fail(std::string* error, const std::string& path, const std::string& what) {
   *error = fmt::format("{}: {}", path, what);
   return false;
+}
+
+bool readAll(int fd, const std::string& path, std::size_t limit, std::string* contents,
+             std::string* error) {
+  contents->clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0 && errno == EAGAIN) {
+      // A FIFO opened without blocking: wait for its writer.
+      pollfd ready = {fd, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+      continue;
+    }
+    if (n < 0) {
+      return fail(error, path, fmt::format("cannot read: {}", std::strerror(errno)));
+    }
+    if (n == 0) {
+      return true;
+    }
+    if (contents->size() + static_cast<std::size_t>(n) > limit) {
+      return fail(error, path,
+                  fmt::format("is larger than {}, the most this reads", HostFile::sizeText(limit)));
+    }
+    contents->append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 } // namespace
@@ -44,33 +74,14 @@ bool HostFile::read(const std::string& path, std::size_t limit, std::string* con
   } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
     fail(error, path, fmt::format("is larger than {}, the most this reads", sizeText(limit)));
   } else {
-    contents->clear();
-    contents->reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    ok = true;
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n < 0) {
-        ok = fail(error, path, fmt::format("cannot read: {}", std::strerror(errno)));
-        break;
-      }
-      if (n == 0) {
-        break;
-      }
-      if (contents->size() + static_cast<std::size_t>(n) > limit) {
-        // The file grew while it was read.
-        ok = fail(error, path,
-                  fmt::format("is larger than {}, the most this reads", sizeText(limit)));
-        break;
-      }
-      contents->append(buffer, static_cast<std::size_t>(n));
-    }
+    ok = readAll(fd, path, limit, contents, error);
   }
   ::close(fd);
   return ok;
+}
+
+bool HostFile::readStandardInput(std::size_t limit, std::string* contents, std::string* error) {
+  return readAll(STDIN_FILENO, "standard input", limit, contents, error);
 }
 
 bool HostFile::checkWritable(const std::string& path, std::string* error) {

@@ -11,6 +11,8 @@ public:
   // (a folder names itself as such), or holds more than `limit` bytes.
   static bool read(const std::string& path, std::size_t limit, std::string* contents,
                    std::string* error);
+  // Reads standard input to its end, within `limit` bytes.
+  static bool readStandardInput(std::size_t limit, std::string* contents, std::string* error);
   // Checks that a file can be written at `path`: its folder exists and `path` is no folder.
   static bool checkWritable(const std::string& path, std::string* error);
   // "4 MiB", "512 KiB", "100 bytes".

@@ -42,6 +42,12 @@ constexpr std::array<OptionSpec, SimCommandLine::kOptionCount> kOptions{{
      "the package's version (default 1.0)"},
     {SimCommandLine::kMaintainer, "--maintainer", "\"NAME <EMAIL>\"", false,
      "who answers for the package"},
+    {SimCommandLine::kBundleId, "--bundle-id", "ID", false,
+     "the bundle identifier of the sending app, whose icon the banner shows"},
+    {SimCommandLine::kJson, "--json", nullptr, false,
+     "print the view tree of the screen as one line of JSON"},
+    {SimCommandLine::kApp, "--app", nullptr, false,
+     "the app's screen as it starts, rather than SpringBoard's home screen"},
 }};
 
 struct CommandSpec {
@@ -57,14 +63,26 @@ struct CommandSpec {
 
 constexpr unsigned kDevice = SimCommandLine::kDevice;
 
-constexpr std::array<CommandSpec, 10> kCommands{{
-    {"install", 0, 0, nullptr, kDevice, 0, "install",
+constexpr std::array<CommandSpec, 13> kCommands{{
+    {"install", 0, 1, "[PACKAGE.deb]", kDevice, 0, "install [PACKAGE.deb]",
      "create the device when missing, install the system and\nthe package; the user's data in "
-     "/var/mobile stays",
+     "/var/mobile stays;\nwith PACKAGE.deb, install that package (a theme package)",
      "Makes the device folder with the folders every device has, lays out the device's\n"
      "system (the host platform, SpringBoard) and installs the package: the app, the\n"
      "extension and the system themes. Running it again replaces what it installed and\n"
-     "nothing else; the user's themes, settings and photos in /var/mobile stay."},
+     "nothing else; the user's themes, settings and photos in /var/mobile stay.\n"
+     "With PACKAGE.deb, installs that Debian package into the device (a theme package\n"
+     "that theme package built): its files land inside the device only, a link or a\n"
+     "\"..\" in it is refused, and it never replaces a file of another package.\n"
+     "Example: vantrel-sim install dusk.deb; vantrel-sim list; vantrel-sim uninstall NAME"},
+    {"uninstall", 1, 1, "NAME", kDevice, 0, "uninstall NAME",
+     "remove a package that install PACKAGE.deb installed",
+     "Removes the files a package installed (vantrel-sim list names them), and its\n"
+     "folders once empty."},
+    {"list", 0, 0, nullptr, kDevice, 0, "list",
+     "show the packages installed with install PACKAGE.deb",
+     "Shows each package installed with vantrel-sim install PACKAGE.deb: its name, its\n"
+     "version and its description."},
     {"erase", 0, 0, nullptr, kDevice, 0, "erase", "remove the user's data (/var/mobile)",
      "Removes the user's themes, settings and photos (/var/mobile) and keeps the\n"
      "installed system and package, as a device reset to its first start."},
@@ -85,14 +103,31 @@ constexpr std::array<CommandSpec, 10> kCommands{{
      "Runs the device's SpringBoard with the extensions whose filter matches, driven\n"
      "by an event script whose banner command presents a notification banner.\n"
      "Example: echo 'banner \"Mail\" \"Hello\"' | vantrel-sim springboard --events - --window"},
-    {"push", 2, 2, "TITLE MESSAGE", kDevice | SimCommandLine::kShot, 0,
-     "push TITLE MESSAGE [--shot FILE]",
-     "show one banner in SpringBoard and print its dump;\nwith --shot, also draw the screen to "
-     "FILE (PNG)",
-     "Runs SpringBoard, presents one notification banner with the current theme, lays\n"
-     "it out and prints the view tree as one line of JSON (vantrel-sim help events\n"
-     "describes its fields).\n"
-     "Example: vantrel-sim push \"Mail\" \"You have new mail\" --shot banner.png"},
+    {"push", 1, 2, "TITLE MESSAGE | PAYLOAD.json|-",
+     kDevice | SimCommandLine::kShot | SimCommandLine::kBundleId | SimCommandLine::kJson, 0,
+     "push TITLE MESSAGE | PAYLOAD.json|- [--bundle-id ID] [--json] [--shot FILE]",
+     "show one banner in SpringBoard; with --json print its\ndump, with --shot draw the screen "
+     "to FILE (PNG)",
+     "Runs SpringBoard and presents one notification banner with the current theme:\n"
+     "the title and message given, or those of a payload as the device SDK's\n"
+     "simulator takes it, from a file or from standard input (-):\n"
+     "  {\"aps\": {\"alert\": {\"title\": \"Mail\", \"body\": \"You have new mail\"}}}\n"
+     "  {\"aps\": {\"alert\": \"You have new mail\"}}   (the message alone)\n"
+     "With --bundle-id (or the payload's \"Simulator Target Bundle\") the banner comes\n"
+     "from that installed app and shows its icon; an empty title is the app's name.\n"
+     "--json prints the view tree as one line of JSON (vantrel-sim help events tells\n"
+     "its fields).\n"
+     "Examples: vantrel-sim push \"Mail\" \"You have new mail\" --shot banner.png\n"
+     "          echo '{\"aps\":{\"alert\":\"Hi\"}}' | vantrel-sim push - --bundle-id "
+     "org.vantrel.vantrel"},
+    {"screenshot", 1, 1, "FILE", kDevice | SimCommandLine::kApp | SimCommandLine::kJson, 0,
+     "screenshot FILE [--app] [--json]",
+     "draw what the device shows to FILE (PNG): SpringBoard's\nhome screen, or with --app the "
+     "app's screen",
+     "Draws the screen of the device to FILE, a PNG at scale 2 (640 x 960): SpringBoard's\n"
+     "home screen, or with --app the app's first screen as it starts, without writing a\n"
+     "script. --json also prints the view tree.\n"
+     "Example: vantrel-sim screenshot home.png; vantrel-sim screenshot --app list.png"},
     {"help", 0, 2, "[COMMAND|events]", kDevice, 0, "help [COMMAND|events]",
      "show this text, a command's help, or the event-script\ncommands",
      "Shows the list of commands, the help of one command (also COMMAND --help), or\n"

@@ -20,6 +20,9 @@ public:
   const std::optional<std::string>& events() const { return value(kEvents); }
   const std::optional<std::string>& shot() const { return value(kShot); }
   bool window() const { return _flags & kWindow; }
+  const std::optional<std::string>& bundleId() const { return value(kBundleId); }
+  bool json() const { return _flags & kJson; }
+  bool app() const { return _flags & kApp; }
   // Options of the theme tools.
   const std::optional<std::string>& title() const { return value(kTitle); }
   const std::optional<std::string>& message() const { return value(kMessage); }
@@ -46,7 +49,10 @@ public:
     kName = 1u << 7,
     kVersion = 1u << 8,
     kMaintainer = 1u << 9,
-    kOptionCount = 10,
+    kBundleId = 1u << 10,
+    kJson = 1u << 11,
+    kApp = 1u << 12,
+    kOptionCount = 13,
   };
 
 private:

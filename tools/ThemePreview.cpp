@@ -68,9 +68,7 @@ bool ThemePreview::draw(const ThemeLinter& theme, const std::string& title,
     return false;
   }
   std::string dump;
-  int status = BannerPush::run(*device, title, message, fs::absolute(shot).string(), &dump, error);
-  if (status != 0 && error->empty()) {
-    *error = fmt::format("SpringBoard could not draw the banner (exit status {})", status);
-  }
+  int status =
+      BannerPush::run(*device, {title, message, ""}, fs::absolute(shot).string(), &dump, error);
   return status == 0 && error->empty();
 }

@@ -179,6 +179,16 @@ class DylibStructure(unittest.TestCase):
                 self.assertRegex(binds, rf"pointer\s+0\s+\S+\s+{re.escape(symbol)}\n")
 
 
+    def test_the_armv7_slice_has_no_thumb_add_pc_pc(self):
+        # The older armv7 linker writes the Thumb-to-ARM shim of a tail call into an import with
+        # `add pc, pc` (0x44ff) where `add r12, pc` belongs: the shim jumps to twice its own
+        # address. The compiler emits no such instruction, so any in __text is such a shim.
+        image = self.slices["armv7"]
+        offset, size = section(image, b"__text")
+        text = image[offset:offset + size]
+        found = [hex(offset + i) for i in range(0, size - 1, 2) if text[i:i + 2] == b"\xff\x44"]
+        self.assertEqual(found, [], "add pc, pc at these file offsets of the armv7 slice")
+
 class Signature(unittest.TestCase):
     def verify(self, path):
         return subprocess.run([sys.executable, SIGNER, "verify", path], capture_output=True, text=True)

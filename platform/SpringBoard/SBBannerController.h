@@ -7,6 +7,7 @@
 #include <string>
 
 class SBBulletinBannerView;
+class UIImage;
 class UIView;
 
 class SBBannerController : public NSObject {
@@ -16,9 +17,11 @@ public:
   // The window outlives the controller.
   explicit SBBannerController(UIView* window) : window_(window) {}
 
-  // Shows a banner in front of everything, in place of the one showing, and lays it out.
+  // Shows a banner in front of everything, in place of the one showing, and lays it out;
+  // with the sending app's icon when there is one.
   std::shared_ptr<SBBulletinBannerView> presentBanner(const std::string& title,
-                                                      const std::string& message);
+                                                      const std::string& message,
+                                                      std::shared_ptr<UIImage> icon = nullptr);
   // The banner showing, or nullptr.
   std::shared_ptr<SBBulletinBannerView> currentBanner() const { return banner_.lock(); }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr CGFloat kTextInset = 10;
 constexpr CGFloat kLineHeight = 17;
 constexpr CGFloat kFontSize = 14;
+constexpr CGFloat kIconGap = 8;
 
 std::shared_ptr<UILabel> makeLabel(const std::string& text, bool bold) {
   auto label = std::make_shared<UILabel>();
@@ -34,7 +35,9 @@ bool SBBulletinBannerView::registerIvars() {
          class_addIvar(cls, "_titleLabel", offsetof(SBBulletinBannerView, _titleLabel),
                        "@\"UILabel\"") &&
          class_addIvar(cls, "_messageLabel", offsetof(SBBulletinBannerView, _messageLabel),
-                       "@\"UILabel\"");
+                       "@\"UILabel\"") &&
+         class_addIvar(cls, "_iconView", offsetof(SBBulletinBannerView, _iconView),
+                       "@\"UIImageView\"");
 }
 const bool SBBulletinBannerView::kIvarsRegistered = SBBulletinBannerView::registerIvars();
 
@@ -49,10 +52,32 @@ SBBulletinBannerView::SBBulletinBannerView(const std::string& title, const std::
   addSubview(_messageLabel);
 }
 
+void SBBulletinBannerView::setIcon(std::shared_ptr<UIImage> icon) {
+  if (!icon) {
+    if (_iconView) {
+      _iconView->removeFromSuperview();
+      _iconView.reset();
+    }
+  } else {
+    if (!_iconView) {
+      _iconView = std::make_shared<UIImageView>(CGRectMake(0, 0, kIconSize, kIconSize));
+      addSubview(_iconView);
+    }
+    _iconView->setImage(std::move(icon));
+  }
+  setNeedsLayout();
+}
+
 void SBBulletinBannerView::layoutSubviewsImplementation() {
   UIView::layoutSubviewsImplementation();
-  CGFloat width = bounds().size.width - 2 * kTextInset;
+  CGFloat left = kTextInset;
+  if (_iconView) {
+    _iconView->setFrame(
+        CGRectMake(kTextInset, (bounds().size.height - kIconSize) / 2, kIconSize, kIconSize));
+    left += kIconSize + kIconGap;
+  }
+  CGFloat width = bounds().size.width - left - kTextInset;
   CGFloat top = (bounds().size.height - 2 * kLineHeight) / 2;
-  _titleLabel->setFrame(CGRectMake(kTextInset, top, width, kLineHeight));
-  _messageLabel->setFrame(CGRectMake(kTextInset, top + kLineHeight, width, kLineHeight));
+  _titleLabel->setFrame(CGRectMake(left, top, width, kLineHeight));
+  _messageLabel->setFrame(CGRectMake(left, top + kLineHeight, width, kLineHeight));
 }

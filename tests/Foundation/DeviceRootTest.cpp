@@ -62,7 +62,7 @@ TEST(DeviceRootUnset, EveryPathReadsAsMissingAndNothingIsWritten) {
 }
 
 TEST(DeviceRoot, IsSetOnceAndOnlyToAFolder) {
-  const std::string root = TestDevice::root();
+  const std::string root = TestDevice::host();
   std::string error;
   EXPECT_FALSE(DeviceRoot::setPath(TestDevice::outside(), &error));
   EXPECT_NE(error.find("already set"), std::string::npos) << error;
@@ -70,7 +70,7 @@ TEST(DeviceRoot, IsSetOnceAndOnlyToAFolder) {
 }
 
 TEST(DeviceRoot, DevicePathOfHostPaths) {
-  const std::string root = TestDevice::root();
+  const std::string root = TestDevice::host();
   std::string folder = TestDevice::freshFolder();
   fs::create_symlink(root + folder, root + folder + "/alias");
   struct Case {
@@ -96,7 +96,7 @@ TEST(DeviceRoot, DevicePathOfHostPaths) {
 class DeviceRootContainment : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = TestDevice::root();
+    root = TestDevice::host();
     folder = TestDevice::freshFolder();
     host = root + folder;
     TestDevice::writeHostFile(host + "/inside.txt", "inside");
@@ -210,7 +210,7 @@ TEST_F(DeviceRootContainment, RemovingALinkNeverRemovesWhatItPointsTo) {
 // A failed replacement leaves the old file and no temporary behind.
 TEST(DeviceRootAtomicWrite, FailureLeavesTheOldFileAndNoTemporary) {
   const std::string folder = TestDevice::freshFolder();
-  const std::string host = TestDevice::hostPathOf(folder);
+  const std::string host = TestDevice::hostPath(folder);
   fs::create_directories(host + "/target/child");
   EXPECT_FALSE(DeviceRoot::writeFileAtomically(folder + "/target", "new"));
   EXPECT_TRUE(fs::is_directory(host + "/target/child"));
@@ -232,7 +232,7 @@ TEST(DeviceRootAtomicWrite, FailureLeavesTheOldFileAndNoTemporary) {
 
 TEST(DeviceRootReadFile, RefusesFoldersFifosAndOversizedFiles) {
   const std::string folder = TestDevice::freshFolder();
-  const std::string host = TestDevice::hostPathOf(folder);
+  const std::string host = TestDevice::hostPath(folder);
   ASSERT_EQ(mkfifo((host + "/fifo").c_str(), 0600), 0);
   TestDevice::writeHostFile(host + "/big", std::string(101, 'x'));
   ByteBuffer bytes;
@@ -254,7 +254,7 @@ TEST(DeviceRootReadFile, RefusesFoldersFifosAndOversizedFiles) {
 // for that reason while another thread renames without pause.
 TEST(DeviceRootOpen, DotDotWhileSomethingElseIsRenamed) {
   const std::string folder = TestDevice::freshFolder();
-  const std::string host = TestDevice::hostPathOf(folder);
+  const std::string host = TestDevice::hostPath(folder);
   std::filesystem::create_directory(host + "/sub");
   TestDevice::writeHostFile(host + "/file", "x");
   TestDevice::writeHostFile(host + "/a", "a");

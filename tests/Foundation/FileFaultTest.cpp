@@ -75,7 +75,7 @@ TEST(FileFault, ErrnoNames) {
 // Armed from the environment, a process fails its n-th operation and reports which; an n past
 // its last operation leaves the report unwritten. The probe reads its bundle's Info.plist.
 TEST(FileFault, ArmedFromTheEnvironment) {
-  const std::string device = TestDevice::root() + TestDevice::freshFolder();
+  const std::string device = TestDevice::host() + TestDevice::freshFolder();
   const std::string app = device + "/Applications/Probe.app";
   std::filesystem::create_directories(app);
   std::filesystem::copy_file(FOUNDATION_BUNDLE_PROBE, app + "/Probe");
@@ -100,14 +100,14 @@ TEST(FileFault, ArmedFromTheEnvironment) {
 TEST(FileFault, AtomicWriteLeavesTheOldFileOrTheNew) {
   std::string folder = TestDevice::freshFolder();
   std::string path = folder + "/settings.plist";
-  std::string hostFolder = TestDevice::hostPathOf(folder);
+  std::string hostFolder = TestDevice::hostPath(folder);
   bool written = false;
   long runs = forEveryFileFault(
-      [&] { TestDevice::writeHostFile(TestDevice::hostPathOf(path), "old"); },
+      [&] { TestDevice::writeHostFile(TestDevice::hostPath(path), "old"); },
       [&] { written = DeviceRoot::writeFileAtomically(path, "new"); },
       [&](const FileFaultRun& run) {
         EXPECT_EQ(hostNames(hostFolder), std::vector<std::string>{"settings.plist"});
-        EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPathOf(path)), written ? "new" : "old");
+        EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPath(path)), written ? "new" : "old");
         if (run.operation == nullptr) {
           EXPECT_TRUE(written);
         }
@@ -120,12 +120,12 @@ TEST(FileFault, AtomicWriteLeavesTheOldFileOrTheNew) {
 // fails after it must not report the write as failed.
 TEST(FileFault, FailedFolderFlushAfterTheRenameIsAWrite) {
   std::string path = TestDevice::freshFolder() + "/settings.plist";
-  TestDevice::writeHostFile(TestDevice::hostPathOf(path), "old");
+  TestDevice::writeHostFile(TestDevice::hostPath(path), "old");
   FileFault::arm(7, EIO);
   EXPECT_TRUE(DeviceRoot::writeFileAtomically(path, "new"));
   EXPECT_STREQ(FileFault::fired(), "fsync");
   FileFault::disarm();
-  EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPathOf(path)), "new");
+  EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPath(path)), "new");
 }
 
 } // namespace

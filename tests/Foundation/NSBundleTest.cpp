@@ -28,7 +28,7 @@ std::string run(const std::string& command) {
 
 // The probe is copied into an application folder of a device and run there.
 TEST(NSBundle, MainBundleIsTheExecutablesFolderInsideTheDevice) {
-  const std::string device = TestDevice::root() + TestDevice::freshFolder();
+  const std::string device = TestDevice::host() + TestDevice::freshFolder();
   const std::string app = device + "/Applications/Probe.app";
   fs::create_directories(app);
   fs::copy_file(FOUNDATION_BUNDLE_PROBE, app + "/Probe");
@@ -47,7 +47,7 @@ TEST(NSBundle, MainBundleIsTheExecutablesFolderInsideTheDevice) {
 
 // This test binary lies outside the device root: its bundle is nothing and finds nothing.
 TEST(NSBundle, AnExecutableOutsideTheRootHasNoBundle) {
-  TestDevice::root();
+  TestDevice::host();
   NSBundle* bundle = NSBundle::mainBundle();
   EXPECT_EQ(bundle->bundlePath(), nullptr);
   EXPECT_EQ(bundle->pathForResourceOfType("pinstripes", "png"), nullptr);

@@ -25,7 +25,7 @@ class NSFileManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     folder = TestDevice::freshFolder();
-    host = TestDevice::hostPathOf(folder);
+    host = TestDevice::hostPath(folder);
   }
   Ref<NSString> path(const std::string& relative) const {
     return NSString::stringWithUTF8String(folder + relative);

@@ -268,7 +268,7 @@ TEST(PropertyListRead, ValuesGoWithTheLastReference) {
 TEST(PropertyListRead, DictionaryWithContentsOfFileReadsEachFormat) {
   const std::string folder = TestDevice::freshFolder();
   for (const char* name : {"sample.xml.plist", "sample.binary.plist", "sample.openstep.plist"}) {
-    TestDevice::writeHostFile(TestDevice::hostPathOf(folder) + "/" + name, fixture(name));
+    TestDevice::writeHostFile(TestDevice::hostPath(folder) + "/" + name, fixture(name));
     Ref<NSDictionary> d = NSDictionary::dictionaryWithContentsOfFile(
         NSString::stringWithFormat("%@/%s", folder, name));
     EXPECT_EQ(d->objectForKey("Name")->descriptionText(), "Aqua Shine") << name;
@@ -428,7 +428,7 @@ TEST(PropertyListRead, TruncatedAndCorruptedFixturesNeverCrash) {
 
 TEST(PropertyListRead, DictionaryWithContentsOfFileGivesNothingOnAnyFailure) {
   const std::string folder = TestDevice::freshFolder();
-  const std::string host = TestDevice::hostPathOf(folder);
+  const std::string host = TestDevice::hostPath(folder);
   struct Case {
     const char* name;
     std::string bytes;
@@ -720,7 +720,7 @@ TEST(PropertyListRead, TextInUTF16AndStringsFiles) {
 
   // Read from a file, as the app and the hook read theirs.
   const std::string folder = TestDevice::freshFolder();
-  TestDevice::writeHostFile(TestDevice::hostPathOf(folder) + "/Localizable.strings",
+  TestDevice::writeHostFile(TestDevice::hostPath(folder) + "/Localizable.strings",
                             utf16(strings, false));
   Ref<NSDictionary> read =
       NSDictionary::dictionaryWithContentsOfFile(folder + "/Localizable.strings");

@@ -109,7 +109,7 @@ TEST(PropertyListWrite, GoldenFiles) {
         Case{"theme-info.plist", themeInfo()}, Case{"every-kind.plist", everyKind()}}) {
     const std::string path = folder + "/" + c.golden;
     ASSERT_TRUE(c.dictionary->writeToFileAtomically(NSString::stringWithUTF8String(path), true));
-    EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPathOf(path)), golden(c.golden)) << c.golden;
+    EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPath(path)), golden(c.golden)) << c.golden;
     // And it reads back as it was written.
     Ref<NSDictionary> back = NSDictionary::dictionaryWithContentsOfFile(path);
     if (std::string(c.golden) != "every-kind.plist") { // its date keeps whole seconds only
@@ -125,17 +125,17 @@ TEST(PropertyListWrite, GoldenFiles) {
 TEST(PropertyListWrite, PythonReadsTheSameValues) {
   const std::string folder = TestDevice::freshFolder();
   ASSERT_TRUE(themeInfo()->writeToFileAtomically(folder + "/theme.plist", true));
-  EXPECT_EQ(readByPython(TestDevice::hostPathOf(folder + "/theme.plist")),
+  EXPECT_EQ(readByPython(TestDevice::hostPath(folder + "/theme.plist")),
             nlohmann::json::parse(R"({"CreatedUsingApp": "YES", "MessageColorB": 1.0,
               "MessageColorG": 0.5, "MessageColorR": 0.25, "Removable": 1.0, "TitleColorB": 1.0,
               "TitleColorG": 0.5, "TitleColorR": 0.25})"));
   ASSERT_TRUE(
       ThemeStore::defaultSettings()->writeToFileAtomically(folder + "/settings.plist", true));
-  EXPECT_EQ(readByPython(TestDevice::hostPathOf(folder + "/settings.plist")),
+  EXPECT_EQ(readByPython(TestDevice::hostPath(folder + "/settings.plist")),
             nlohmann::json::parse(R"({"CurrentTheme": "Aqua Shine", "System": "YES"})"));
 
   ASSERT_TRUE(everyKind()->writeToFileAtomically(folder + "/every.plist", true));
-  nlohmann::json every = readByPython(TestDevice::hostPathOf(folder + "/every.plist"));
+  nlohmann::json every = readByPython(TestDevice::hostPath(folder + "/every.plist"));
   nlohmann::json data = nlohmann::json::array();
   for (int i = 0; i < 100; ++i) {
     data.push_back(i);
@@ -164,7 +164,7 @@ TEST(PropertyListWrite, RefusesWhatIsNoPropertyListAndKeepsTheOldFile) {
   const std::string folder = TestDevice::freshFolder();
   const std::string path = folder + "/settings.plist";
   ASSERT_TRUE(ThemeStore::defaultSettings()->writeToFileAtomically(path, true));
-  const std::string before = TestDevice::readHostFile(TestDevice::hostPathOf(path));
+  const std::string before = TestDevice::readHostFile(TestDevice::hostPath(path));
 
   Ref<NSObject> deep = NSArray::array();
   for (int i = 0; i < NSPropertyListSerialization::kMaximumDepth + 1; ++i) {
@@ -198,7 +198,7 @@ TEST(PropertyListWrite, RefusesWhatIsNoPropertyListAndKeepsTheOldFile) {
   for (const Case& c : cases) {
     EXPECT_FALSE(c.dictionary->writeToFileAtomically(path, true)) << c.name;
     EXPECT_FALSE(c.dictionary->writeToFileAtomically(path, false)) << c.name;
-    EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPathOf(path)), before) << c.name;
+    EXPECT_EQ(TestDevice::readHostFile(TestDevice::hostPath(path)), before) << c.name;
   }
   EXPECT_FALSE(Ref<NSDictionary>()->writeToFileAtomically(path, true));
   EXPECT_FALSE(ThemeStore::defaultSettings()->writeToFileAtomically(nullptr, true));

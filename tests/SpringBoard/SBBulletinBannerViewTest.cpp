@@ -1,5 +1,6 @@
 #include "SpringBoard/SBBulletinBannerView.h"
 #include "SpringBoard/SBBannerController.h"
+#include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "objc/runtime.h"
@@ -33,6 +34,7 @@ TEST(SBBulletinBannerView, PartsAreInstanceVariablesByName) {
       {"_titleLabel", "@\"UILabel\"", banner->titleLabel().get()},
       {"_messageLabel", "@\"UILabel\"", banner->messageLabel().get()},
       {"_backgroundImageView", "@\"UIImageView\"", banner->backgroundImageView().get()},
+      {"_iconView", "@\"UIImageView\"", nullptr}, // made only for a bulletin with an icon
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,7 +43,6 @@ TEST(SBBulletinBannerView, PartsAreInstanceVariablesByName) {
     EXPECT_STREQ(ivar_getTypeEncoding(ivar), c.type);
     EXPECT_EQ(ivarOf<NSObject>(banner.get(), c.name).get(), c.object);
   }
-  EXPECT_EQ(class_getInstanceVariable(cls, "_iconView"), nullptr);
 }
 
 TEST(SBBulletinBannerView, TopOfTheScreenOverTheStatusBar) {
@@ -64,6 +65,26 @@ TEST(SBBulletinBannerView, OwnLayoutPlacesTheLabelsAndLeavesThePicture) {
   EXPECT_EQ(banner->titleLabel()->frame(), CGRectMake(10, 3, 300, 17));
   EXPECT_EQ(banner->messageLabel()->frame(), CGRectMake(10, 20, 300, 17));
   EXPECT_EQ(banner->backgroundImageView()->frame(), CGRectMake(1, 2, 3, 4));
+}
+
+TEST(SBBulletinBannerView, AnIconStandsLeftOfTheTextAndGoesAgain) {
+  auto banner = std::make_shared<SBBulletinBannerView>("Mail", "Hello");
+  auto icon = UIImage::imageWithBitmap(ImageBitmap{57, 57, std::vector<std::uint8_t>(57 * 57 * 4)});
+  banner->setIcon(icon);
+  banner->layoutSubviews();
+  ASSERT_TRUE(banner->iconView());
+  EXPECT_EQ(banner->iconView()->image(), icon);
+  EXPECT_EQ(banner->subviews().back(), banner->iconView());
+  EXPECT_EQ(banner->iconView()->frame(), CGRectMake(10, 10, 20, 20));
+  EXPECT_EQ(banner->titleLabel()->frame(), CGRectMake(38, 3, 272, 17));
+  EXPECT_EQ(banner->messageLabel()->frame(), CGRectMake(38, 20, 272, 17));
+  EXPECT_EQ(ivarOf<UIImageView>(banner.get(), "_iconView"), banner->iconView());
+
+  banner->setIcon(nullptr);
+  banner->layoutSubviews();
+  EXPECT_FALSE(banner->iconView());
+  EXPECT_EQ(banner->subviews().size(), 3u);
+  EXPECT_EQ(banner->titleLabel()->frame(), CGRectMake(10, 3, 300, 17));
 }
 
 TEST(SBBannerController, PresentsOneBannerInFrontAndLaysItOut) {

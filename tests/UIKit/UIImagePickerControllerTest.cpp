@@ -10,7 +10,7 @@
 #include "UIKit/UIViewController.h"
 #include "UIKit/internal/UIImagePickerView.h"
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <fmt/format.h>
 
@@ -40,12 +40,12 @@ class UIImagePickerControllerTest : public UIKitTest {
 protected:
   void SetUp() override {
     UIKitTest::SetUp();
-    test_device_root::reset();
+    TestDevice::reset();
     // 6 x 4 pixels: the whole picture and its centred 4 x 4 square differ.
-    test_device_root::write(std::string(kAlbum) + "IMG_0001.PNG",
-                            fixtures::png(6, 4, fixtures::gradient(6, 4, true)));
-    test_device_root::write(std::string(kAlbum) + "IMG_0002.PNG", fixtures::pngClaiming(64, 64));
-    test_device_root::write(std::string(kAlbum) + "notes.txt", "not a photo");
+    TestDevice::write(std::string(kAlbum) + "IMG_0001.PNG",
+                      fixtures::png(6, 4, fixtures::gradient(6, 4, true)));
+    TestDevice::write(std::string(kAlbum) + "IMG_0002.PNG", fixtures::pngClaiming(64, 64));
+    TestDevice::write(std::string(kAlbum) + "notes.txt", "not a photo");
     presenter = std::make_shared<UIViewController>();
     window->addSubview(presenter->view());
   }
@@ -134,10 +134,10 @@ TEST_F(UIImagePickerControllerTest, PickingAPhotoThatIsNotThere) {
 }
 
 TEST_F(UIImagePickerControllerTest, PhotosAreAGridOfThumbnailsUnderTheBar) {
-  test_device_root::reset();
+  TestDevice::reset();
   for (int i = 1; i <= 30; ++i) {
-    test_device_root::write(fmt::format("{}P{:02}.png", kAlbum, i),
-                            fixtures::png(2, 2, fixtures::gradient(2, 2, true)));
+    TestDevice::write(fmt::format("{}P{:02}.png", kAlbum, i),
+                      fixtures::png(2, 2, fixtures::gradient(2, 2, true)));
   }
   auto picker = present(false);
   auto* view = dynamic_cast<UIImagePickerView*>(picker->view().get());

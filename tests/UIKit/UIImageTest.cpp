@@ -3,7 +3,7 @@
 #include "Foundation/NSString.h"
 #include "UIKit/ImageCodec.h"
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace root = test_device_root;
+using root = TestDevice;
 
 Ref<NSData> data(const std::string& bytes) {
   return std::make_shared<NSData>(bytes);

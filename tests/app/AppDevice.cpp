@@ -4,7 +4,7 @@
 #include "UIKit/UIImage.h"
 #include "shared/ThemeStore.h"
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-namespace root = test_device_root;
+using root = TestDevice;
 
 namespace app_device {
 

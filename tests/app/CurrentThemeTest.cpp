@@ -3,12 +3,12 @@
 #include "AppDevice.h"
 #include "AppSession.h"
 #include "shared/ThemeStore.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace root = test_device_root;
+using root = TestDevice;
 using Rows = std::vector<std::string>;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "AppSession.h"
 #include "shared/ThemeStore.h"
 #include "support/EveryFileFault.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <set>
 
-namespace root = test_device_root;
+using root = TestDevice;
 using Snapshot = std::map<std::string, std::string>;
 using Rows = std::vector<std::string>;
 

@@ -4,7 +4,7 @@
 
 #include "Foundation/NSFileManager.h"
 #include "shared/ThemeStore.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace device = test_device_root;
+using device = TestDevice;
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "AppDevice.h"
 #include "AppSession.h"
 #include "shared/ThemeStore.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 
-namespace root = test_device_root;
+using root = TestDevice;
 using Rows = std::vector<std::string>;
 
 namespace {

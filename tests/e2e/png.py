@@ -39,6 +39,17 @@ class Image(namedtuple("Image", "width height rgba")):
                 for y in range(self.height)]
 
 
+def chunk(kind, body):
+    """One chunk as written: length, kind, body, the CRC of kind and body."""
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def make(width, height, colour_type, idat):
+    """A PNG of 8-bit samples (colour type 2: RGB, 6: RGBA) whose one IDAT chunk is idat."""
+    return (SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
+
+
 def read(path):
     with open(path, "rb") as f:
         return decode(f.read())

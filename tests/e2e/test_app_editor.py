@@ -1,16 +1,11 @@
 """The app's editor panel end to end: the create and edit sheets, the panel, its sliders and
 the photo picker, through `vantrel-sim launch` over a temporary device root."""
 
-import json
-import os
-import struct
-import subprocess
-import tempfile
 import unittest
 import zlib
 
 import png
-from vantrel_device import SIM, DeviceTestCase, by_class, find, tree, with_text
+from vantrel_device import DeviceTestCase, add_photo, by_class, find, snapshot, with_text
 
 APP_THEME = {"TitleColorR": 1.0, "TitleColorG": 0.5, "TitleColorB": 0.0,
              "MessageColorR": 1.0, "MessageColorG": 0.5, "MessageColorB": 0.0,
@@ -19,25 +14,8 @@ APP_THEME = {"TitleColorR": 1.0, "TitleColorG": 0.5, "TitleColorB": 0.0,
 
 def make_png(width, height, pixel=lambda x, y: (x * 7 % 256, y * 11 % 256, (x + y) % 256, 255)):
     """An RGBA PNG whose pixels the function gives."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    return (png.SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def add_photo(device, name, data):
-    """Puts a photo named so into the device's photo library."""
-    with tempfile.TemporaryDirectory(prefix="vantrel-photo-") as folder:
-        path = os.path.join(folder, name)
-        with open(path, "wb") as f:
-            f.write(data)
-        device.check(device.sim("addmedia", path))
-
-
-def snapshot(device):
-    """Every file and folder the user owns (below /var/mobile), as tree() gives them."""
-    return tree(device.path("/var/mobile"))
+    return png.make(width, height, 6, zlib.compress(raw))
 
 
 def panel_of(dump):
@@ -45,37 +23,6 @@ def panel_of(dump):
     panels = find(dump, lambda v: any(s.get("text") == "Title Text Color" and s["class"] == "UILabel"
                                       for s in v.get("subviews", [])))
     return panels[0] if panels else None
-
-
-class Session:
-    """The app driven one line at a time, so the test can change the files between steps."""
-
-    def __init__(self, test):
-        self.process = subprocess.Popen([SIM, "--device", test.device.root, "launch", "--events", "-"],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
-        test.addCleanup(self._end)
-
-    def _end(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.communicate()
-
-    def send(self, *lines):
-        for line in lines:
-            self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def dump(self):
-        self.send("dump")
-        line = self.process.stdout.readline()
-        if not line:
-            raise AssertionError("the app ended: " + self.process.stderr.read())
-        return json.loads(line)
-
-    def close(self):
-        out, err = self.process.communicate(timeout=60)
-        return self.process.returncode, out, err
 
 
 class EditorTestCase(DeviceTestCase):

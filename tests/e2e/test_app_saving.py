@@ -5,8 +5,8 @@ import shutil
 import unittest
 
 import png
-from test_app_editor import APP_THEME, EditorTestCase, Session, add_photo, make_png, panel_of, snapshot
-from vantrel_device import USER_THEMES, by_class, quoted, with_text
+from test_app_editor import APP_THEME, EditorTestCase, make_png, panel_of
+from vantrel_device import USER_THEMES, Session, add_photo, by_class, quoted, snapshot, with_text
 
 DEFAULT_SETTINGS = {"CurrentTheme": "Aqua Shine", "System": "YES"}
 EIGHT_KEYS = {"TitleColorR", "TitleColorG", "TitleColorB", "MessageColorR", "MessageColorG",

@@ -2,7 +2,6 @@
 
 import os
 import plistlib
-import struct
 import unittest
 import zlib
 
@@ -18,15 +17,9 @@ def colour(info, prefix):
     return [float(info.get(prefix + "Color" + c, 0.0)) for c in "RGB"] + [1.0]
 
 
-def _chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-
 def png_claiming(width, height, rows):
     """An RGB PNG whose header declares width x height, over the given raw rows."""
-    return (png.SIGNATURE + _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + _chunk(b"IDAT", zlib.compress(rows)) + _chunk(b"IEND", b""))
+    return png.make(width, height, 2, zlib.compress(rows))
 
 
 def solid_png(width, height, rgb):

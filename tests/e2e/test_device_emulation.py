@@ -67,6 +67,7 @@ CASES = {
     "CurrentTheme is a number": settings(7, "NO") | user_theme("7", COLOURS),
     "colours as strings, integers and booleans": odd(TitleColorR="0.5", TitleColorG=1, TitleColorB=True,
                                                      MessageColorR=" 0.75xyz", MessageColorG=-3),
+    # The device's dictionaries and dates do not answer floatValue: the binding must ask first.
     "a colour that is a dictionary": odd(TitleColorR={"a": 1}),
     "a colour that is a date": odd(MessageColorB=datetime.datetime(2020, 1, 1)),
     "settings not a property list": {SETTINGS: b"<plist><dict><key>Curr"},
@@ -90,10 +91,6 @@ CASES = {
     "theme plist deeply nested": {**settings("Deep", "NO"),
                                   **user_theme("Deep", nested(100000), None)},
 }
-
-# Rows where the device build is known to differ today: the device's objects that are not
-# strings or numbers do not answer floatValue, which the binding sends without asking.
-KNOWN_DEVICE_DIFFERENCES = {"a colour that is a dictionary", "a colour that is a date"}
 
 
 def make_device(template, files, into):
@@ -119,7 +116,7 @@ def data_tree(root):
 
 
 def host_banner(root):
-    run = Device.check(Run(subprocess.run([SIM, "--device", root, "push", TITLE, MESSAGE],
+    run = Device.check(Run(subprocess.run([SIM, "--device", root, "push", "--json", TITLE, MESSAGE],
                                           capture_output=True, text=True, timeout=120)))
     banners = by_class(run.dump, "SBBulletinBannerView")
     assert len(banners) == 1, run.stdout
@@ -169,17 +166,10 @@ class DeviceEmulationTest(unittest.TestCase):
                 self.assertEqual(report["files"], self.files.setdefault(name, report["files"]))
 
     def test_arm64_slice_matches_the_host_build(self):
-        self.compare("arm64", [c for c in CASES if c not in KNOWN_DEVICE_DIFFERENCES])
+        self.compare("arm64", CASES)
 
-    # The old armv7 linker's Thumb-to-ARM shim for the initialiser's tail call into
-    # MSHookMessageEx jumps to twice its own address: the slice faults at load.
-    @unittest.expectedFailure
     def test_armv7_slice_matches_the_host_build(self):
-        self.compare("armv7", [c for c in CASES if c not in KNOWN_DEVICE_DIFFERENCES])
-
-    @unittest.expectedFailure
-    def test_values_that_are_not_numbers_read_as_zero_on_the_device(self):
-        self.compare("arm64", sorted(KNOWN_DEVICE_DIFFERENCES))
+        self.compare("armv7", CASES)
 
 
 if __name__ == "__main__":

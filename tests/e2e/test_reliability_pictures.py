@@ -5,11 +5,11 @@ running within bounded memory, and the editor panel keeps the picture it held be
 import json
 import os
 import resource
-import struct
 import subprocess
 import unittest
 import zlib
 
+import png
 from test_app_editor import make_png, panel_of
 from vantrel_device import SIM, USER_THEMES, DeviceTestCase, by_class
 
@@ -19,13 +19,8 @@ NEW_PANEL = 'tap "New Theme"\ntap "Create"\ntap "Choose Background"\n'
 MEMORY_BOUND = 200 << 20
 
 
-def _chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-
 def _png(width, height, idat):
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + _chunk(b"IDAT", idat) + _chunk(b"IEND", b""))
+    return png.make(width, height, 6, idat)
 
 
 def bomb(side):

@@ -387,9 +387,9 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
         cases = [
             ([], "no command"),
             (["frob"], "unknown command"),
-            (["install", "extra"], "wrong number of arguments"),
+            (["install", "a.deb", "extra"], "wrong number of arguments"),
             (["addmedia"], "wrong number of arguments"),
-            (["push", "only title"], "wrong number of arguments"),
+            (["push"], "wrong number of arguments"),
             (["push", "T", "M", "X"], "wrong number of arguments"),
             (["install", "--bogus"], "unknown option --bogus"),
             (["launch", "--shot", "x.png"], "--shot is not an option of launch"),
@@ -460,7 +460,7 @@ class CommandLineTest(unittest.TestCase, ErrorAssertions):
             # The second copy is kept beside the first, under a free name.
             self.assertEqual(sorted(os.listdir(device.path(PHOTOS))), ["Coast 2.png", "Coast.png"])
             # "--" ends the options: a title may start with a dash.
-            run = sim("push", "--device", device.root, "--", "-5 degrees", "--shot")
+            run = sim("push", "--device", device.root, "--json", "--", "-5 degrees", "--shot")
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn('"-5 degrees"', run.stdout)
             self.assertIn('"--shot"', run.stdout)
@@ -490,7 +490,7 @@ class RunTest(DeviceTestCase, ErrorAssertions):
         for title, message in cases:
             with self.subTest(title=title):
                 # "--": a message may start with a dash.
-                run = self.device.check(self.device.sim("push", "--", title, message))
+                run = self.device.check(self.device.sim("push", "--json", "--", title, message))
                 self.assertEqual(len(run.dumps), 1, run.stdout)
                 banner = by_class(run.dump, "SBBulletinBannerView")
                 self.assertEqual(len(banner), 1)

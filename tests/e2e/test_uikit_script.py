@@ -8,7 +8,7 @@ import tempfile
 import unittest
 import zlib
 
-from vantrel_device import BUILD, by_class, find, with_text
+from vantrel_device import BUILD, Session, by_class, find, with_text
 
 APP = os.path.join(BUILD, "bin", "uikit-testapp")
 ALBUM = "var/mobile/Media/DCIM/100APPLE"
@@ -184,24 +184,15 @@ class EveryCommandTest(UIKitScriptTestCase):
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
 
     def test_standard_input_runs_line_by_line_and_flushes_each_dump(self):
-        process = subprocess.Popen([APP, "--device-root", self.root, "--events", "-"],
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True)
-        try:
-            process.stdin.write("tap Up\ndump\n")
-            process.stdin.flush()
-            first = json.loads(process.stdout.readline())  # arrives before more input
-            self.assertEqual(self.log(first), ["up Up"])
-            process.stdin.write("tap Down\ndump\n")
-            process.stdin.close()
-            second = json.loads(process.stdout.readline())
-            self.assertEqual(self.log(second), ["up Up", "down Down"])
-            self.assertEqual(process.wait(timeout=30), 0)
-        finally:
-            if process.poll() is None:
-                process.kill()
-            process.stdout.close()
-            process.stderr.close()
+        session = Session(self, [APP, "--device-root", self.root, "--events", "-"])
+        session.send("tap Up", "dump")
+        first = session.read_dump()  # arrives before more input
+        self.assertEqual(self.log(first), ["up Up"])
+        session.send("tap Down", "dump")
+        second = session.read_dump()
+        self.assertEqual(self.log(second), ["up Up", "down Down"])
+        status, _, err = session.close()
+        self.assertEqual(status, 0, err)
 
 
 class ErrorsTest(UIKitScriptTestCase):

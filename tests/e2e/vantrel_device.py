@@ -74,7 +74,7 @@ class Device:
         return self.sim("springboard", "--events", "-", input=events)
 
     def push(self, title, message, *extra):
-        return self.sim("push", title, message, *extra)
+        return self.sim("push", "--json", title, message, *extra)
 
     # Files of the device.
     def path(self, device_path):
@@ -158,6 +158,58 @@ def by_class(view, name):
 
 def with_text(view, text):
     return find(view, lambda v: v.get("text") == text or v.get("title") == text)
+
+
+def add_photo(device, name, data):
+    """Puts a photo named so into the device's photo library."""
+    with tempfile.TemporaryDirectory(prefix="vantrel-photo-") as folder:
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        device.check(device.sim("addmedia", path))
+
+
+def snapshot(device):
+    """Every file and folder the user owns (below /var/mobile), as tree() gives them."""
+    return tree(device.path("/var/mobile"))
+
+
+class Session:
+    """A process driven one event line at a time (--events -), so a test can look, and change
+    the files, between steps; killed if still running when the test ends. By default the app,
+    launched on the test's device."""
+
+    def __init__(self, test, argv=None):
+        argv = argv or [SIM, "--device", test.device.root, "launch", "--events", "-"]
+        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        test.addCleanup(self._end)
+
+    def _end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+    def send(self, *lines):
+        for line in lines:
+            self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def dump(self):
+        self.send("dump")
+        return self.read_dump()
+
+    def read_dump(self):
+        """The next dump the process printed."""
+        line = self.process.stdout.readline()
+        if not line:
+            raise AssertionError("the process ended: " + self.process.stderr.read())
+        return json.loads(line)
+
+    def close(self):
+        """Ends the input; the process's status, the rest of its output and its errors."""
+        out, err = self.process.communicate(timeout=60)
+        return self.process.returncode, out, err
 
 
 class DeviceTestCase(unittest.TestCase):

@@ -6,7 +6,7 @@
 
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSString.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,7 +18,7 @@
 #ifdef VANTREL_GUEST_DIR
 namespace {
 
-namespace root = test_device_root;
+using root = TestDevice;
 using nlohmann::json;
 
 const std::string kSettings = "/var/mobile/Library/Preferences/org.vantrel.vantrel.plist";

@@ -12,7 +12,7 @@
 #include "shared/ThemeStore.h"
 #include "support/EveryFileFault.h"
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace root = test_device_root;
+using root = TestDevice;
 
 const std::string kSettings = ThemeStore::kSettingsPath;
 const std::string kSystemDir = "/Library/Application Support/Vantrel/";

@@ -1,7 +1,7 @@
 // A writer killed at any point while it replaces the settings file, a theme's Info.plist or its
 // picture leaves the old file or the new one, never a part, and leaves nothing that the app
 // would list as a theme.
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include "Foundation/DeviceRoot.h"
 #include "Foundation/NSArray.h"
@@ -29,7 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace root = test_device_root;
+using root = TestDevice;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTrials = 150;

@@ -2,7 +2,7 @@
 // replacing the settings file and the themes' files, under LeakSanitizer: no leak, no crash,
 // and every layout leaves the banner in the shape the hook gives it.
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace root = test_device_root;
+using root = TestDevice;
 
 constexpr int kLayouts = 100000;
 

@@ -1,7 +1,7 @@
 // Nothing outside the device root is read or written through the platform's file operations,
 // whatever links the user theme directory holds: a sentinel folder beside the root stays as it
 // was, byte for byte.
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include "Foundation/DeviceRoot.h"
 #include "Foundation/NSArray.h"
@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace root = test_device_root;
+using root = TestDevice;
 
 const std::string kThemes = ThemeStore::kUserThemeDirectory;
 

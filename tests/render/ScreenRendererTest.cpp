@@ -10,7 +10,7 @@
 #include "render/ScreenRenderer.h"
 #include "simulator/UITableViewTestApi.h"
 #include "support/ImageFixtures.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -153,6 +153,17 @@ const GoldenCase kGoldenCases[] = {
                       UIColor::colorWithRedGreenBlueAlpha(0.93, 0.97, 1, 1),
                       UIColor::colorWithRedGreenBlueAlpha(0.03, 0.36, 0.55, 1),
                       screens::gradientImage(640, 1000, {40, 140, 210}, {5, 40, 90}, 2));
+       return ScreenRenderer::render(*s.window);
+     }},
+    {"banner_with_icon",
+     [] {
+       BannerScreen s("Mail", "You have new mail", UIColor::whiteColor(),
+                      UIColor::colorWithRedGreenBlueAlpha(0.93, 0.97, 1, 1),
+                      UIColor::colorWithRedGreenBlueAlpha(0.03, 0.36, 0.55, 1),
+                      screens::gradientImage(640, 1000, {40, 140, 210}, {5, 40, 90}, 2));
+       // A 57-pixel icon, as an app's Icon.png is, drawn into the banner's 20 points.
+       s.banner->setIcon(screens::gradientImage(57, 57, {120, 230, 90}, {20, 120, 40}, 1));
+       s.window->layoutIfNeeded();
        return ScreenRenderer::render(*s.window);
      }},
     // Every script a user writes in, in the fallback faces, and emoji in colour.
@@ -363,9 +374,9 @@ TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
     }
     return fixtures::png(32, 24, rgba);
   };
-  test_device_root::reset();
+  TestDevice::reset();
   for (int i = 1; i <= 40; ++i) {
-    test_device_root::write(fmt::format("{}P{:02}.png", kAlbum, i), solid({220, 20, 30}));
+    TestDevice::write(fmt::format("{}P{:02}.png", kAlbum, i), solid({220, 20, 30}));
   }
   auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
   window->makeKeyAndVisible();
@@ -391,8 +402,8 @@ TEST(RenderImagePicker, DrawsThePhotosOnScreenFromThumbnailsMadeOnce) {
   auto [x0, y0] = middle(0);
   EXPECT_TRUE(near(pixelAt(first, x0, y0), 220, 20, 30));
 
-  test_device_root::write(fmt::format("{}P01.png", kAlbum), solid({20, 30, 220}));
-  test_device_root::write(fmt::format("{}P40.png", kAlbum), solid({20, 30, 220}));
+  TestDevice::write(fmt::format("{}P01.png", kAlbum), solid({20, 30, 220}));
+  TestDevice::write(fmt::format("{}P40.png", kAlbum), solid({20, 30, 220}));
   ImageBitmap again = ScreenRenderer::render(*window);
   EXPECT_TRUE(near(pixelAt(again, x0, y0), 220, 20, 30)) << "the thumbnail made first stays";
 

@@ -1,7 +1,7 @@
 #include "substrate/MSExtensionLoader.h"
 #include "Foundation/NSDictionary.h"
 #include "objc/runtime.h"
-#include "support/TestDeviceRoot.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace root = test_device_root;
+using root = TestDevice;
 
 const std::string kDir = "/Library/MobileSubstrate/DynamicLibraries/";
 const MSExtensionLoader::Process kSpringBoard{"com.apple.springboard", "SpringBoard"};

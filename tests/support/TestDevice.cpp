@@ -13,11 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// tmpfs where there is one: the atomic-write tests flush thousands of files.
+// tmpfs where there is one: the atomic-write tests flush thousands of files and the
+// fault-injection suites make and remove thousands of folders.
 std::string makeBase() {
   std::string parent =
       access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string pattern = parent + "/vantrel-foundation-XXXXXX";
+  std::string pattern = parent + "/vantrel-test-device-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a temporary folder in " + parent);
   }
@@ -52,9 +53,15 @@ Base& base() {
 
 } // namespace
 
-const std::string& TestDevice::root() {
+const std::string& TestDevice::host() {
   base();
   return DeviceRoot::hostPath();
+}
+
+void TestDevice::reset() {
+  for (const auto& entry : fs::directory_iterator(host())) {
+    fs::remove_all(entry.path());
+  }
 }
 
 std::string TestDevice::outside() {
@@ -64,8 +71,27 @@ std::string TestDevice::outside() {
 std::string TestDevice::freshFolder() {
   static int counter = 0;
   std::string device = "/t" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  fs::create_directories(hostPathOf(device));
+  fs::create_directories(hostPath(device));
   return device;
+}
+
+std::string TestDevice::hostPath(const std::string& devicePath) {
+  std::size_t start = devicePath.find_first_not_of('/');
+  return host() + "/" + (start == std::string::npos ? "" : devicePath.substr(start));
+}
+
+void TestDevice::write(const std::string& devicePath, const std::string& bytes) {
+  fs::path path = hostPath(devicePath);
+  fs::create_directories(path.parent_path());
+  writeHostFile(path, bytes);
+}
+
+void TestDevice::makeFolder(const std::string& devicePath) {
+  fs::create_directories(hostPath(devicePath));
+}
+
+bool TestDevice::exists(const std::string& devicePath) {
+  return fs::exists(fs::symlink_status(hostPath(devicePath)));
 }
 
 void TestDevice::writeHostFile(const std::string& hostPath, const std::string& bytes) {

@@ -122,9 +122,9 @@ TEST(SimCommandLine, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "no command given"},
       {{"reboot"}, "unknown command \"reboot\""},
-      {{"install", "x"}, "wrong number of arguments"},
+      {{"install", "a.deb", "b.deb"}, "wrong number of arguments"},
       {{"addmedia"}, "wrong number of arguments"},
-      {{"push", "T"}, "wrong number of arguments"},
+      {{"push"}, "wrong number of arguments"},
       {{"erase", "--force"}, "unknown option --force"},
       {{"erase", "-f"}, "unknown option -f"},
       {{"install", "--window=yes"}, "--window is not an option of install"},
@@ -134,7 +134,7 @@ TEST(SimCommandLine, UsageErrors) {
       {{"launch", "--events="}, "--events needs a value"},
       {{"launch", "--window", "--window"}, "--window given twice"},
       {{"push", "T", "M", "--shot", ""}, "--shot needs a value"},
-      {{"push", "T\nM"}, "wrong number of arguments"},
+      {{"push", "T\nM", "a", "b"}, "wrong number of arguments"},
       {{"re\nboot"}, "unknown command \"re\\nboot\""},
       {{"push", "T", "M", "--shot", "a", "--shot", "b"}, "--shot given twice"},
   };

@@ -1,7 +1,13 @@
 #include "NSObject.h"
 
 float NSObject::floatValue() const {
+  // The device's NSDictionary, NSArray, NSDate and NSData do not answer floatValue (an
+  // exception): such a value reads as absent. A message to nil answers NO, so nil gives 0 too.
   static SEL selector = sel_registerName("floatValue");
+  static SEL responds = sel_registerName("respondsToSelector:");
+  if (!objc::send<BOOL>(object_, responds, selector)) {
+    return 0.0f;
+  }
   return objc::send<float>(object_, selector);
 }
 
