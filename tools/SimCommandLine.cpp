@@ -41,7 +41,10 @@ constexpr std::array<OptionSpec, SimCommandLine::kOptionCount> kOptions{{
     {SimCommandLine::kVersion, "--version", "VERSION", false,
      "the package's version (default 1.0)"},
     {SimCommandLine::kMaintainer, "--maintainer", "\"NAME <EMAIL>\"", false,
-     "who answers for the package"},
+     "who answers for the package (default: DEBFULLNAME <DEBEMAIL>)"},
+    {SimCommandLine::kDescription, "--description", "TEXT", false,
+     "the package's one-line description (default: made from the names)"},
+    {SimCommandLine::kAuthor, "--author", "\"NAME <EMAIL>\"", false, "who made the themes"},
     {SimCommandLine::kBundleId, "--bundle-id", "ID", false,
      "the bundle identifier of the sending app, whose icon the banner shows"},
     {SimCommandLine::kJson, "--json", nullptr, false,
@@ -149,9 +152,10 @@ constexpr std::array<CommandSpec, 13> kCommands{{
      "is removed afterwards and no device of yours is touched."},
     {"theme package", 1, INT_MAX, "DIR...",
      SimCommandLine::kOut | SimCommandLine::kName | SimCommandLine::kVersion |
-         SimCommandLine::kMaintainer,
+         SimCommandLine::kMaintainer | SimCommandLine::kDescription | SimCommandLine::kAuthor,
      SimCommandLine::kOut,
-     "theme package DIR... --out FILE.deb [--name PACKAGE] [--version V] [--maintainer M]",
+     "theme package DIR... --out FILE.deb [--name PACKAGE] [--version V] [--maintainer M] "
+     "[--description TEXT] [--author A]",
      "build a Debian package that installs the themes\nas system themes (refused when lint "
      "finds an error)",
      "Builds a Debian package that installs each theme folder as a system theme of\n"

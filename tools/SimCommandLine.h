@@ -30,6 +30,8 @@ public:
   const std::optional<std::string>& packageName() const { return value(kName); }
   const std::optional<std::string>& version() const { return value(kVersion); }
   const std::optional<std::string>& maintainer() const { return value(kMaintainer); }
+  const std::optional<std::string>& description() const { return value(kDescription); }
+  const std::optional<std::string>& author() const { return value(kAuthor); }
 
   // The usage line of the command given (or of the tool) that ends a usage error's report.
   std::string usage() const;
@@ -52,7 +54,9 @@ public:
     kBundleId = 1u << 10,
     kJson = 1u << 11,
     kApp = 1u << 12,
-    kOptionCount = 13,
+    kDescription = 1u << 13,
+    kAuthor = 1u << 14,
+    kOptionCount = 15,
   };
 
 private:

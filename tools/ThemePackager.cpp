@@ -1,6 +1,9 @@
 #include "ThemePackager.h"
 
+#include "HostFile.h"
 #include "TemporaryFolder.h"
+
+#include "UIKit/ImageCodec.h"
 
 #include "shared/ThemeStore.h"
 
@@ -11,6 +14,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <fstream>
+#include <glib.h>
 #include <regex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -91,9 +95,28 @@ std::string joinNames(const std::vector<ThemePackager::Theme>& themes) {
 
 } // namespace
 
+std::string ThemePackager::maintainerFromEnvironment() {
+  const char* name = std::getenv("DEBFULLNAME");
+  const char* email = std::getenv("DEBEMAIL");
+  if (email == nullptr || *email == '\0') {
+    return "";
+  }
+  // DEBEMAIL may hold the whole "Name <address>" itself.
+  std::string address = email;
+  if (name == nullptr || *name == '\0' || address.find('<') != std::string::npos) {
+    return checkMaintainer(address).empty() ? address : "";
+  }
+  std::string maintainer = fmt::format("{} <{}>", name, address);
+  return checkMaintainer(maintainer).empty() ? maintainer : "";
+}
+
 std::string ThemePackager::defaultPackageName(const std::string& themeName) {
   std::string slug;
-  for (char c : themeName) {
+  // GLib's own tables, the same on every machine whatever its locale.
+  gchar* ascii = g_str_to_ascii(themeName.c_str(), "C");
+  std::string transliterated = ascii != nullptr ? ascii : "";
+  g_free(ascii);
+  for (char c : transliterated) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80 && std::isalnum(byte)) {
       slug += static_cast<char>(std::tolower(byte));
@@ -127,6 +150,15 @@ std::string ThemePackager::checkMaintainer(const std::string& maintainer) {
   return std::regex_match(maintainer, rule) ? "" : "a maintainer is \"Full Name <address>\"";
 }
 
+std::string ThemePackager::checkDescription(const std::string& description) {
+  for (char c : description) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      return "a description is one line of text, without control characters";
+    }
+  }
+  return "";
+}
+
 std::string ThemePackager::controlFile(std::uintmax_t installedBytes) const {
   bool one = _themes.size() == 1;
   std::string names = joinNames(_themes);
@@ -135,11 +167,17 @@ std::string ThemePackager::controlFile(std::uintmax_t installedBytes) const {
   text += fmt::format("Name: {}\n", one ? names + " (Vantrel theme)" : "Vantrel themes: " + names);
   text += fmt::format("Version: {}\n", _control.version);
   text += "Architecture: iphoneos-arm\n";
-  text += fmt::format("Depends: {}\n", ThemeStore::kPackageIdentifier);
+  text += fmt::format("Depends: {} (>= {})\n", ThemeStore::kPackageIdentifier, kThemeFormatVersion);
   text += "Section: Themes\n";
+  text += "Priority: optional\n";
   text += fmt::format("Maintainer: {}\n", _control.maintainer);
+  if (!_control.author.empty()) {
+    text += fmt::format("Author: {}\n", _control.author);
+  }
   text += fmt::format("Installed-Size: {}\n", (installedBytes + 1023) / 1024);
-  text += fmt::format("Description: Vantrel banner theme{}: {}\n", one ? "" : "s", names);
+  text += _control.description.empty()
+              ? fmt::format("Description: Vantrel banner theme{}: {}\n", one ? "" : "s", names)
+              : fmt::format("Description: {}\n", _control.description);
   text += fmt::format(" Notification banner theme{} for Vantrel, installed with the themes that\n"
                       " come with it. Pick {} in the Vantrel app.\n",
                       one ? "" : "s", one ? "it" : "one");
@@ -157,6 +195,7 @@ bool ThemePackager::build(const fs::path& out, std::string* error) const {
     return false;
   }
   std::uintmax_t bytes = 0;
+  std::string md5sums;
   for (const Theme& theme : _themes) {
     if (!makeFolder(themes / theme.name, error)) {
       return false;
@@ -173,6 +212,22 @@ bool ThemePackager::build(const fs::path& out, std::string* error) const {
         return false;
       }
       bytes += fs::file_size(target, ec);
+      std::string contents;
+      if (!HostFile::read(target.string(), ImageCodec::kMaximumEncodedBytes, &contents, error)) {
+        return false;
+      }
+      gchar* sum = g_compute_checksum_for_data(
+          G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(contents.data()), contents.size());
+      md5sums += fmt::format("{}  {}\n", sum, fs::relative(target, root).string());
+      g_free(sum);
+    }
+  }
+  {
+    std::ofstream sums(root / "DEBIAN" / "md5sums", std::ios::binary);
+    sums << md5sums;
+    if (!sums.flush()) {
+      *error = "cannot write the md5sums file";
+      return false;
     }
   }
   {

@@ -9,9 +9,11 @@
 class ThemePackager {
 public:
   struct Control {
-    std::string package;    // "org.vantrel.theme.aqua-shine"
-    std::string version;    // "1.0"
-    std::string maintainer; // "Name <address>"
+    std::string package;          // "org.vantrel.theme.aqua-shine"
+    std::string version;          // "1.0"
+    std::string maintainer;       // "Name <address>"
+    std::string description = {}; // the summary line; "" for one made from the names
+    std::string author = {};      // who made the themes; "" for no Author field
   };
   struct Theme {
     std::string name;             // the folder's name
@@ -22,14 +24,23 @@ public:
   static constexpr const char* kDefaultVersion = "1.0";
   static constexpr const char* kDefaultMaintainer =
       "Unknown theme author <unknown@example.invalid>";
+  // The first Vantrel that reads themes as the package lays them out (Info.plist and
+  // bannerbg@2x.png in a folder of the system theme directory).
+  static constexpr const char* kThemeFormatVersion = "1.0";
 
-  // "org.vantrel.theme." and the name in lower case, other characters as "-"; "" when the
-  // name holds no letter or digit of ASCII.
+  // "Full Name <address>" from DEBFULLNAME and DEBEMAIL, as Debian's tools take them; "" when
+  // they do not make one.
+  static std::string maintainerFromEnvironment();
+
+  // "org.vantrel.theme." and the name in lower case, accented letters transliterated
+  // ("Café" → "cafe"), other characters as "-"; "" when no letter or digit of ASCII is left.
   static std::string defaultPackageName(const std::string& themeName);
   // Each "" when the value may stand in a control file, else why not.
   static std::string checkPackageName(const std::string& name);
   static std::string checkVersion(const std::string& version);
   static std::string checkMaintainer(const std::string& maintainer);
+  // One line without control characters ("" may stand: the default is made).
+  static std::string checkDescription(const std::string& description);
 
   ThemePackager(Control control, std::vector<Theme> themes)
       : _control(std::move(control)), _themes(std::move(themes)) {}

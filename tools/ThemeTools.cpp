@@ -83,7 +83,11 @@ int ThemeTools::package(std::string* error) const {
   const auto& dirs = _commandLine.arguments();
   ThemePackager::Control control;
   control.version = _commandLine.version().value_or(ThemePackager::kDefaultVersion);
-  control.maintainer = _commandLine.maintainer().value_or(ThemePackager::kDefaultMaintainer);
+  std::string fromEnvironment = ThemePackager::maintainerFromEnvironment();
+  control.maintainer = _commandLine.maintainer().value_or(
+      fromEnvironment.empty() ? ThemePackager::kDefaultMaintainer : fromEnvironment);
+  control.description = _commandLine.description().value_or("");
+  control.author = _commandLine.author().value_or("");
   if (auto name = _commandLine.packageName()) {
     control.package = *name;
   } else if (dirs.size() > 1) {
@@ -95,7 +99,11 @@ int ThemeTools::package(std::string* error) const {
                                 ? std::string()
                                 : ThemePackager::checkPackageName(control.package)},
         std::pair{"--version", ThemePackager::checkVersion(control.version)},
-        std::pair{"--maintainer", ThemePackager::checkMaintainer(control.maintainer)}}) {
+        std::pair{"--maintainer", ThemePackager::checkMaintainer(control.maintainer)},
+        std::pair{"--description", ThemePackager::checkDescription(control.description)},
+        std::pair{"--author", control.author.empty()
+                                  ? std::string()
+                                  : ThemePackager::checkMaintainer(control.author)}}) {
     if (!problem.empty()) {
       *error = fmt::format("bad {}: {}", what, problem);
       return kUsageError;

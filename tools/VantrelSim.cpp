@@ -154,6 +154,13 @@ bool VantrelSim::addMedia(std::string* error) const {
 }
 
 bool VantrelSim::launch(const char* devicePath, const char* label, std::string* error) const {
+  if (!_commandLine.events() && !_commandLine.window()) {
+    // Run so, the program would start and end at once, showing nothing.
+    *error = fmt::format("nothing to do: drive the {} with --events FILE (or - to type the "
+                         "commands; vantrel-sim help events lists them), or see it with --window",
+                         label);
+    return false;
+  }
   auto device = DeviceTree::open(_commandLine.device(), false, error);
   if (!device) {
     return false;

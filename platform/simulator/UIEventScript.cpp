@@ -148,6 +148,10 @@ bool UIEventScript::check(const Command& command, std::string* error) {
   } else if (auto it = registered().find(command.name); it != registered().end()) {
     minArgs = it->second.minArgs;
     maxArgs = it->second.maxArgs;
+  } else if (command.name == "banner") {
+    // SpringBoard registers it; an app's script names it by mistake.
+    return fail(error, "banner belongs to SpringBoard: vantrel-sim springboard --events, or "
+                       "vantrel-sim push TITLE MESSAGE");
   } else {
     return fail(error, "unknown command \"" + command.name + "\"");
   }

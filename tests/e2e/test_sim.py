@@ -171,16 +171,16 @@ class NewDeviceTest(unittest.TestCase, ErrorAssertions):
     def test_commands_other_than_install_need_an_existing_device(self):
         root = os.path.join(self.dir, "none")
         photo = os.path.join(SOURCE, "examples", "photos", "Coast.png")
-        for args in (["erase"], ["addmedia", photo], ["launch"], ["springboard"],
-                     ["push", "T", "M"]):
+        for args in (["erase"], ["addmedia", photo], ["launch", "--events", "-"],
+                     ["springboard", "--events", "-"], ["push", "T", "M"]):
             with self.subTest(args=args):
                 self.assertFailsWithOneLine(sim(*args, "--device", root), root, "install")
                 self.assertFalse(os.path.exists(root))
 
     def test_run_commands_name_the_missing_program(self):
         os.makedirs(os.path.join(self.dir, "var", "mobile"))
-        for args, program in ((["launch"], "no app installed"),
-                              (["springboard"], "no SpringBoard installed"),
+        for args, program in ((["launch", "--events", "-"], "no app installed"),
+                              (["springboard", "--window"], "no SpringBoard installed"),
                               (["push", "T", "M"], "no SpringBoard installed")):
             with self.subTest(args=args):
                 run = sim(*args, "--device", self.dir)
@@ -584,11 +584,20 @@ class RunTest(DeviceTestCase, ErrorAssertions):
         os.symlink(os.path.join(outside.path, "lib"), lib)
         self.assertFailsWithOneLine(self.device.launch("dump\n"), "symbolic link")
 
+    def test_a_run_with_nothing_to_do_says_how_to_drive_it(self):
+        for command, program in (("launch", "app"), ("springboard", "SpringBoard")):
+            with self.subTest(command=command):
+                self.assertFailsWithOneLine(self.device.sim(command), "nothing to do",
+                                            f"drive the {program} with --events", "--window")
+        run = self.device.launch('banner "Mail" "Hello"\n')
+        self.assertFailsWithOneLine(run, "events:1: banner belongs to SpringBoard",
+                                    "vantrel-sim push")
+
     def test_missing_program_after_install(self):
         os.unlink(self.device.path(SPRINGBOARD))
         self.assertFailsWithOneLine(self.device.push("T", "M"), "no SpringBoard installed")
         os.unlink(self.device.path(APP))
-        self.assertFailsWithOneLine(self.device.sim("launch"), "no app installed")
+        self.assertFailsWithOneLine(self.device.sim("launch", "--events", "-"), "no app installed")
 
 
 if __name__ == "__main__":

@@ -394,7 +394,8 @@ class PackageTest(unittest.TestCase):
         self.package(theme, "--out", deb)
         info = subprocess.run(["dpkg-deb", "--info", deb], capture_output=True, text=True, check=True)
         self.assertIn("Package: org.vantrel.theme.night-sky", info.stdout)
-        expected = {"Version": "1.0", "Architecture": "iphoneos-arm", "Depends": "org.vantrel.vantrel"}
+        expected = {"Version": "1.0", "Architecture": "iphoneos-arm",
+                    "Depends": "org.vantrel.vantrel (>= 1.0)", "Priority": "optional"}
         for field, value in expected.items():
             self.assertEqual(deb_field(deb, field), value, field)
         self.assertRegex(deb_field(deb, "Maintainer"), r"^[^<>]+ <[^@<>]+@[^<>]+>$")
@@ -416,6 +417,32 @@ class PackageTest(unittest.TestCase):
             with open(os.path.join(theme, file.encode()), "rb") as a, \
                  open(os.path.join(unpacked, base, file), "rb") as b:
                 self.assertEqual(a.read(), b.read(), file)
+
+    def test_description_author_maintainer_from_the_environment_and_md5sums(self):
+        theme = make_theme(self.work, "Crème Brûlée".encode())
+        deb = os.path.join(self.work, "creme.deb")
+        env = dict(os.environ, DEBFULLNAME="Zoë Author", DEBEMAIL="zoe@example.org")
+        run = subprocess.run([SIM, "theme", "package", theme, "--out", deb, "--description",
+                              "A warm caramel banner", "--author", "Zoë Author <zoe@example.org>"],
+                             capture_output=True, cwd=self.work, env=env)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(deb_field(deb, "Package"), "org.vantrel.theme.creme-brulee")
+        self.assertEqual(deb_field(deb, "Maintainer"), "Zoë Author <zoe@example.org>")
+        self.assertEqual(deb_field(deb, "Author"), "Zoë Author <zoe@example.org>")
+        self.assertTrue(deb_field(deb, "Description").startswith("A warm caramel banner\n"))
+        control = os.path.join(self.work, "control")
+        subprocess.run(["dpkg-deb", "-e", deb, control], check=True)
+        with open(os.path.join(control, "md5sums")) as f:
+            sums = f.read()
+        unpacked = os.path.join(self.work, "unpacked")
+        subprocess.run(["dpkg-deb", "-x", deb, unpacked], check=True)
+        check = subprocess.run(["md5sum", "-c", "-"], input=sums, cwd=unpacked, capture_output=True,
+                               text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertEqual(len(sums.splitlines()), 2)
+        # A description of more than one line is refused as a usage error.
+        run = run_sim("theme", "package", theme, "--out", deb, "--description", "a\nb", cwd=self.work)
+        self.assertEqual(run.returncode, 2)
 
     def test_several_themes_with_options(self):
         dusk = make_theme(self.work, b"Dusk")

@@ -43,8 +43,8 @@ TEST(DeviceTreeFileFault, WriteFileLeavesTheOldFileOrTheNew) {
         EXPECT_EQ(names, std::vector<std::string>{"file"});
         EXPECT_EQ(contents(folder / "file"), written ? "new" : "old");
         // Once renamed the file is written, flushed folder or not.
-        bool afterRename = run.operation != nullptr && std::string(run.operation) == "fsync" &&
-                           run.n == 9;
+        bool afterRename =
+            run.operation != nullptr && std::string(run.operation) == "fsync" && run.n == 9;
         EXPECT_EQ(written, run.operation == nullptr || afterRename) << error;
       });
   // Two folders walked, the temporary made, written, its mode set, flushed, closed, renamed,

@@ -8,7 +8,9 @@ TEST(ThemePackager, DefaultPackageNames) {
   const std::pair<std::string, std::string> cases[] = {
       {"Aqua Shine", "org.vantrel.theme.aqua-shine"},
       {"  Night -- Sky 2 ", "org.vantrel.theme.night-sky-2"},
-      {"Café", "org.vantrel.theme.caf"},
+      {"Café", "org.vantrel.theme.cafe"},
+      {"Crème Brûlée", "org.vantrel.theme.creme-brulee"},
+      {"Straße Ørsted", "org.vantrel.theme.strasse-oersted"},
       {"日本", ""},
       {"---", ""},
   };
@@ -56,8 +58,9 @@ TEST(ThemePackager, ControlFileForOneAndForSeveralThemes) {
                                    "Name: Dusk (Vantrel theme)\n"
                                    "Version: 1.2\n"
                                    "Architecture: iphoneos-arm\n"
-                                   "Depends: org.vantrel.vantrel\n"
+                                   "Depends: org.vantrel.vantrel (>= 1.0)\n"
                                    "Section: Themes\n"
+                                   "Priority: optional\n"
                                    "Maintainer: Ann <ann@example.org>\n"
                                    "Installed-Size: 3\n"
                                    "Description: Vantrel banner theme: Dusk\n"
