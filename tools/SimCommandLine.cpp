@@ -216,7 +216,7 @@ public:
 // The CLI11 form of the command table, with what a parse leaves behind.
 struct Parser {
   struct Command {
-    const CommandSpec* spec;
+    const CommandSpec* definition;
     CLI::App* app;
     std::vector<std::string> arguments;
     std::array<CLI::Option*, SimCommandLine::kOptionCount> options{};
@@ -233,18 +233,19 @@ struct Parser {
     app.require_subcommand(0, 1);
     CLI::App* group = app.add_subcommand(std::string(kGroup), "the theme tools");
     group->require_subcommand(1);
-    for (const CommandSpec& spec : kCommands) {
-      bool grouped = spec.name.starts_with(std::string(kGroup) + " ");
-      std::string name(grouped ? spec.name.substr(kGroup.size() + 1) : spec.name);
-      CLI::App* sub = (grouped ? group : &app)->add_subcommand(name, std::string(spec.summary));
+    for (const CommandSpec& definition : kCommands) {
+      bool grouped = definition.name.starts_with(std::string(kGroup) + " ");
+      std::string name(grouped ? definition.name.substr(kGroup.size() + 1) : definition.name);
+      CLI::App* sub =
+          (grouped ? group : &app)->add_subcommand(name, std::string(definition.summary));
       sub->allow_extras(); // reported below as the tool words it
-      Command& command = commands.emplace_back(Command{&spec, sub, {}, {}});
-      if (spec.argsName != nullptr) {
-        sub->add_option(spec.argsName, command.arguments)->type_name("");
+      Command& command = commands.emplace_back(Command{&definition, sub, {}, {}});
+      if (definition.argsName != nullptr) {
+        sub->add_option(definition.argsName, command.arguments)->type_name("");
       }
       for (std::size_t i = 0; i < kOptions.size(); ++i) {
         const OptionSpec& option = kOptions[i];
-        if ((spec.options & option.bit) == 0) {
+        if ((definition.options & option.bit) == 0) {
           continue;
         }
         CLI::Option* added =
@@ -362,7 +363,7 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, std::string* er
     _command = "help";
     _arguments.clear();
     if (const Parser::Command* command = parser.selected()) {
-      _arguments = {std::string(command->spec->name)};
+      _arguments = {std::string(command->definition->name)};
     } else if (!parser.app.get_subcommands().empty()) {
       _arguments = {std::string(kGroup)};
     }
@@ -385,14 +386,15 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, std::string* er
     *error = "no command given";
     return false;
   }
-  const CommandSpec& spec = *command->spec;
+  const CommandSpec& definition = *command->definition;
   for (const std::string& extra : command->app->remaining()) {
     if (extra.size() > 1 && extra[0] == '-') {
       const OptionSpec* option = findOption(extra);
-      *error = option != nullptr ? fmt::format("{} is not an option of {}", option->name, spec.name)
-                                 : fmt::format("unknown option {}", extra);
+      *error = option != nullptr
+                   ? fmt::format("{} is not an option of {}", option->name, definition.name)
+                   : fmt::format("unknown option {}", extra);
     } else {
-      *error = fmt::format("wrong number of arguments: vantrel-sim {}", spec.synopsis);
+      *error = fmt::format("wrong number of arguments: vantrel-sim {}", definition.synopsis);
     }
     return false;
   }
@@ -400,8 +402,9 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, std::string* er
     const OptionSpec& option = kOptions[i];
     CLI::Option* given = command->options[i];
     if (given == nullptr || given->count() == 0) {
-      if (spec.required & option.bit) {
-        *error = fmt::format("{} needs {}: vantrel-sim {}", spec.name, option.name, spec.synopsis);
+      if (definition.required & option.bit) {
+        *error = fmt::format("{} needs {}: vantrel-sim {}", definition.name, option.name,
+                             definition.synopsis);
         return false;
       }
       continue;
@@ -424,14 +427,14 @@ bool SimCommandLine::parse(const std::vector<std::string>& args, std::string* er
   std::vector<std::string> arguments = command->arguments;
   arguments.insert(arguments.end(), afterOptions.begin(), afterOptions.end());
   int count = static_cast<int>(arguments.size());
-  if (count < spec.minArgs || count > spec.maxArgs) {
-    *error = fmt::format("wrong number of arguments: vantrel-sim {}", spec.synopsis);
+  if (count < definition.minArgs || count > definition.maxArgs) {
+    *error = fmt::format("wrong number of arguments: vantrel-sim {}", definition.synopsis);
     return false;
   }
   if (const auto& device = value(kDevice)) {
     _device = *device;
   }
-  _command = spec.name;
+  _command = definition.name;
   _arguments = std::move(arguments);
   return true;
 }
@@ -474,7 +477,7 @@ std::optional<std::string> SimCommandLine::help(const std::vector<std::string>& 
   }
   Parser parser;
   for (const Parser::Command& command : parser.commands) {
-    if (command.spec->name == name) {
+    if (command.definition->name == name) {
       return command.app->help();
     }
   }

@@ -39,16 +39,17 @@ void report(long n, const char* operation, int errorNumber) {
 
 // Arms from the environment when the process starts.
 [[maybe_unused]] const bool fromEnvironment = [] {
-  const char* spec = std::getenv("VANTREL_FILE_FAULT");
-  if (spec == nullptr) {
+  const char* setting = std::getenv("VANTREL_FILE_FAULT");
+  if (setting == nullptr) {
     return false;
   }
   char* rest = nullptr;
-  long n = std::strtol(spec, &rest, 10);
+  long n = std::strtol(setting, &rest, 10);
   killInstead = *rest == ':' && std::strcmp(rest + 1, "KILL") == 0;
   int errorNumber = killInstead ? EINTR : *rest == ':' ? FileFault::errorNumberOf(rest + 1) : 0;
   if (n < 1 || errorNumber == 0) {
-    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO or N:KILL (N >= 1), not \"%s\"\n", spec);
+    std::fprintf(stderr, "VANTREL_FILE_FAULT: want N:ERRNO or N:KILL (N >= 1), not \"%s\"\n",
+                 setting);
     return false;
   }
   reportPath = std::getenv("VANTREL_FILE_FAULT_REPORT");
