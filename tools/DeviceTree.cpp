@@ -397,20 +397,14 @@ bool DeviceTree::list(std::string_view devicePath, std::vector<std::string>* nam
 }
 
 bool DeviceTree::remove(std::string_view devicePath, std::string* error) const {
-  std::string name;
-  int parent = openParent(devicePath, false, &name, error);
-  if (parent < 0) {
-    if (errno == ENOENT) {
-      error->clear();
-      return true;
-    }
-    return false;
-  }
-  Fd closer(parent);
-  return walkTree(parent, name, std::string(devicePath), true, error);
+  return walkPath(devicePath, true, error);
 }
 
 bool DeviceTree::isOneFileSystem(std::string_view devicePath, std::string* error) const {
+  return walkPath(devicePath, false, error);
+}
+
+bool DeviceTree::walkPath(std::string_view devicePath, bool remove, std::string* error) const {
   std::string name;
   int parent = openParent(devicePath, false, &name, error);
   if (parent < 0) {
@@ -421,7 +415,7 @@ bool DeviceTree::isOneFileSystem(std::string_view devicePath, std::string* error
     return false;
   }
   Fd closer(parent);
-  return walkTree(parent, name, std::string(devicePath), false, error);
+  return walkTree(parent, name, std::string(devicePath), remove, error);
 }
 
 bool DeviceTree::removeEntry(std::string_view devicePath, std::string* error) const {

@@ -62,6 +62,8 @@ private:
   int openParent(std::string_view devicePath, bool create, std::string* name,
                  std::string* error) const;
   int openFolder(std::string_view devicePath, bool create, std::string* error) const;
+  // walkTree over the tree at devicePath; a path that is not there is walked at once.
+  bool walkPath(std::string_view devicePath, bool remove, std::string* error) const;
   // Walks the tree at parent/name depth first without recursion; removing when `remove` is set,
   // only looking for other file systems otherwise.
   bool walkTree(int parent, const std::string& name, const std::string& devicePath, bool remove,
