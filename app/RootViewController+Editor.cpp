@@ -12,8 +12,8 @@ OBJC_METHOD(RootViewController, "cancelNewTheme", cancelNewTheme)
 
 namespace {
 
-std::shared_ptr<UISlider> makeSlider(CGRect frame, std::shared_ptr<const UIColor> tint, id target) {
-  auto slider = std::make_shared<UISlider>(frame);
+Strong<UISlider> makeSlider(CGRect frame, Ref<UIColor> tint, id target) {
+  auto slider = makeObject<UISlider>(frame);
   slider->setMinimumTrackTintColor(std::move(tint));
   slider->setMaximumValue(1.0f);
   slider->addTargetActionForControlEvents(target, sel_registerName("sliderValueChange"),
@@ -21,9 +21,8 @@ std::shared_ptr<UISlider> makeSlider(CGRect frame, std::shared_ptr<const UIColor
   return slider;
 }
 
-std::shared_ptr<UIButton> makeButton(CGRect frame, const char* title, id target,
-                                     const char* action) {
-  std::shared_ptr<UIButton> button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+Strong<UIButton> makeButton(CGRect frame, const char* title, id target, const char* action) {
+  Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
   button->addTargetActionForControlEvents(target, sel_registerName(action),
                                           UIControlEventTouchDown);
   button->setFrame(frame);
@@ -34,21 +33,21 @@ std::shared_ptr<UIButton> makeButton(CGRect frame, const char* title, id target,
 } // namespace
 
 void RootViewController::informUser() {
-  std::shared_ptr<UIActionSheet> sheet;
+  Strong<UIActionSheet> sheet;
   if (isEditingTheme) {
-    sheet = std::make_shared<UIActionSheet>("Edit Theme", this, "Cancel", "",
-                                            std::vector<std::string>{"Edit", "Rename Theme"});
+    sheet = makeObject<UIActionSheet>("Edit Theme", this, "Cancel", "",
+                                      std::vector<std::string>{"Edit", "Rename Theme"});
     sheet->setTag(kEditSheetTag);
   } else {
-    sheet = std::make_shared<UIActionSheet>("Create New Theme", this, "Cancel", "",
-                                            std::vector<std::string>{"Create"});
+    sheet = makeObject<UIActionSheet>("Create New Theme", this, "Cancel", "",
+                                      std::vector<std::string>{"Create"});
     sheet->setTag(kCreateSheetTag);
   }
-  sheet->showInView(view().get());
+  sheet->showInView(view());
 }
 
 void RootViewController::editOldTheme(id sender) {
-  auto* button = dynamic_cast<UIButton*>(sender);
+  auto button = objectCast<UIButton>(sender);
   cellToEdit = button != nullptr ? button->tag() : 0;
   isEditingTheme = true;
   informUser();
@@ -62,11 +61,11 @@ void RootViewController::actionSheetClickedButtonAtIndex(UIActionSheet* actionSh
     if (tag == kCreateSheetTag) {
       imageData = nullptr;
     }
-    view1 = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
+    view1 = makeObject<UIView>(CGRectMake(0, 0, 320, 480));
     redSlider = makeSlider(CGRectMake(25, 50, 270, 10), UIColor::redColor(), this);
     greenSlider = makeSlider(CGRectMake(25, 80, 270, 10), UIColor::greenColor(), this);
     blueSlider = makeSlider(CGRectMake(25, 110, 270, 10), UIColor::blueColor(), this);
-    titleLabel = std::make_shared<UILabel>(CGRectMake(25, 20, 270, 30));
+    titleLabel = makeObject<UILabel>(CGRectMake(25, 20, 270, 30));
     titleLabel->setText("Title Text Color");
     titleLabel->setBackgroundColor(UIColor::grayColor());
     view1->addSubview(titleLabel);
@@ -89,7 +88,7 @@ void RootViewController::actionSheetClickedButtonAtIndex(UIActionSheet* actionSh
   if (tag == kEditSheetTag && buttonIndex == 0 && isEditingTheme) {
     mycell =
         mainTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(cellToEdit, 1));
-    std::shared_ptr<UITableViewCell> cell = mycell.lock();
+    Strong<UITableViewCell> cell = mycell.lock();
     Ref<NSString> themeName = cell != nullptr ? Ref<NSString>(cell->textLabel()->text()) : nullptr;
     // Without a row there is no theme to read: the sliders stay at 0.0.
     Ref<NSDictionary> info;
@@ -107,8 +106,8 @@ void RootViewController::actionSheetClickedButtonAtIndex(UIActionSheet* actionSh
   if (tag == kEditSheetTag && buttonIndex == 1 && isEditingTheme) {
     mycell =
         mainTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(cellToEdit, 1));
-    auto prompt = std::make_shared<UIAlertView>("Enter the New Theme Name:", "", this, "Cancel",
-                                                std::vector<std::string>{"OK"});
+    auto prompt = makeObject<UIAlertView>("Enter the New Theme Name:", "", this, "Cancel",
+                                          std::vector<std::string>{"OK"});
     prompt->setAlertViewStyle(UIAlertViewStylePlainTextInput);
     prompt->setTag(kRenamePromptTag);
     prompt->show();
@@ -121,7 +120,7 @@ void RootViewController::sliderValueChange() {
 }
 
 void RootViewController::getPhoto(id) {
-  imagePicker = std::make_shared<UIImagePickerController>();
+  imagePicker = makeObject<UIImagePickerController>();
   imagePicker->setDelegate(this);
   imagePicker->setAllowsEditing(true);
   imagePicker->setSourceType(UIImagePickerControllerSourceTypePhotoLibrary);

@@ -18,7 +18,7 @@ constexpr int kOKButtonIndex = 1;
 
 // What the user typed into the alert's field; "Untitled" when nothing.
 Ref<NSString> typedName(UIAlertView* alertView) {
-  UITextField* field = alertView->textFieldAtIndex(0);
+  auto field = alertView->textFieldAtIndex(0);
   if (field == nullptr || field->text().empty()) {
     return "Untitled";
   }
@@ -26,7 +26,7 @@ Ref<NSString> typedName(UIAlertView* alertView) {
 }
 
 // The theme a list row shows, or nothing once the row is gone.
-Ref<NSString> themeNameOf(const std::shared_ptr<UITableViewCell>& cell) {
+Ref<NSString> themeNameOf(const Strong<UITableViewCell>& cell) {
   return cell != nullptr ? Ref<NSString>(cell->textLabel()->text()) : nullptr;
 }
 
@@ -74,7 +74,7 @@ bool moveThemeFolder(const Ref<NSString>& from, const Ref<NSString>& to, Notice*
   if (refuseName(to, true, notice) || refuseName(from, false, notice)) {
     return false;
   }
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   Ref<NSString> destination = NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, to);
   if (fileManager->fileExistsAtPath(destination)) {
     *notice = {"Name Taken", fmt::format("A theme named “{}” already exists.", to->string())};
@@ -94,7 +94,7 @@ bool writeThemeFolder(const Ref<NSString>& name, bool isNew, const Ref<NSDiction
   if (refuseName(name, isNew, notice)) {
     return false;
   }
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   bool exists = fileManager->fileExistsAtPath(
       NSString::stringWithFormat(ThemeStore::kUserThemeFolderFormat, name));
   if (exists && isNew) {
@@ -128,21 +128,20 @@ bool writeThemeFolder(const Ref<NSString>& name, bool isNew, const Ref<NSDiction
 } // namespace
 
 void RootViewController::showNotice(const std::string& title, const std::string& message) {
-  auto notice =
-      std::make_shared<UIAlertView>(title, message, this, "OK", std::vector<std::string>{});
+  auto notice = makeObject<UIAlertView>(title, message, this, "OK", std::vector<std::string>{});
   notice->setTag(kNoticeAlertTag);
   notice->show();
 }
 
 void RootViewController::save() {
-  std::shared_ptr<UIAlertView> alert;
+  Strong<UIAlertView> alert;
   if (isEditingTheme) {
-    alert = std::make_shared<UIAlertView>(themeNameOf(mycell.lock())->string(),
-                                          "Are you sure that you want to save changes?", this,
-                                          "Cancel", std::vector<std::string>{"OK"});
+    alert = makeObject<UIAlertView>(themeNameOf(mycell.lock())->string(),
+                                    "Are you sure that you want to save changes?", this, "Cancel",
+                                    std::vector<std::string>{"OK"});
   } else {
-    alert = std::make_shared<UIAlertView>("Enter the Theme Name:", "", this, "Cancel",
-                                          std::vector<std::string>{"OK"});
+    alert = makeObject<UIAlertView>("Enter the Theme Name:", "", this, "Cancel",
+                                    std::vector<std::string>{"OK"});
     alert->setAlertViewStyle(UIAlertViewStylePlainTextInput);
   }
   alert->setTag(kSaveAlertTag);

@@ -19,7 +19,7 @@ Ref<NSString> textOf(const Ref<NSObject>& value) {
   return value != nullptr ? NSString::stringWithFormat("%@", value) : nullptr;
 }
 
-Ref<NSString> nameOfCell(const std::shared_ptr<UITableViewCell>& cell) {
+Ref<NSString> nameOfCell(const Strong<UITableViewCell>& cell) {
   return cell != nullptr ? NSString::stringWithUTF8String(cell->textLabel()->text()) : nullptr;
 }
 
@@ -51,12 +51,12 @@ int RootViewController::tableViewNumberOfRowsInSection(UITableView* tableView, i
   return static_cast<int>(ref_cast<NSArray>(countries->objectForKey(title))->count());
 }
 
-std::shared_ptr<UITableViewCell>
+Strong<UITableViewCell>
 RootViewController::tableViewCellForRowAtIndexPath(UITableView* tableView,
                                                    const Ref<NSIndexPath>& indexPath) {
-  std::shared_ptr<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier("Cell");
+  Strong<UITableViewCell> cell = tableView->dequeueReusableCellWithIdentifier("Cell");
   if (cell == nullptr) {
-    cell = std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "Cell");
+    cell = makeObject<UITableViewCell>(UITableViewCellStyleDefault, "Cell");
   }
 
   Ref<NSString> title = tableViewTitleForHeaderInSection(tableView, indexPath->section());
@@ -73,7 +73,7 @@ RootViewController::tableViewCellForRowAtIndexPath(UITableView* tableView,
     createdUsingApp = created->isEqualToString(ThemeStore::kYes);
   }
   if (createdUsingApp) {
-    std::shared_ptr<UIButton> editButton = UIButton::buttonWithType(UIButtonTypeDetailDisclosure);
+    Strong<UIButton> editButton = UIButton::buttonWithType(UIButtonTypeDetailDisclosure);
     editButton->setTag(indexPath->row());
     editButton->addTargetActionForControlEvents(this, sel_registerName("editOldTheme:"),
                                                 UIControlEventTouchDown);
@@ -98,7 +98,7 @@ bool RootViewController::tableViewCanEditRowAtIndexPath(UITableView* tableView,
   if (indexPath->section() != kUserSection) {
     return false;
   }
-  std::shared_ptr<UITableViewCell> cell = tableView->cellForRowAtIndexPath(indexPath);
+  Strong<UITableViewCell> cell = tableView->cellForRowAtIndexPath(indexPath);
   if (cell == nullptr) {
     return false;
   }
@@ -131,7 +131,7 @@ void RootViewController::tableViewCommitEditingStyleForRowAtIndexPath(
 
 void RootViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView,
                                                           const Ref<NSIndexPath>& indexPath) {
-  std::shared_ptr<UITableViewCell> cell = tableView->cellForRowAtIndexPath(indexPath);
+  Strong<UITableViewCell> cell = tableView->cellForRowAtIndexPath(indexPath);
   if (cell == nullptr) {
     return;
   }
@@ -153,7 +153,7 @@ void RootViewController::markCurrentRows() {
   CurrentTheme current = CurrentTheme::read();
   setCheckedIndexPath(nullptr);
   for (const Ref<NSIndexPath>& indexPath : mainTableView->indexPathsForVisibleRows()) {
-    std::shared_ptr<UITableViewCell> cell = mainTableView->cellForRowAtIndexPath(indexPath);
+    Strong<UITableViewCell> cell = mainTableView->cellForRowAtIndexPath(indexPath);
     bool isCurrent = current.names(indexPath->section(), nameOfCell(cell));
     if (isCurrent) {
       setCheckedIndexPath(indexPath);

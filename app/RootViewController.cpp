@@ -21,9 +21,9 @@ static Ref<NSArray> listDirectory(const char* path) {
 }
 
 void RootViewController::loadView() {
-  setView(std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame()));
+  setView(makeObject<UIView>(UIScreen::mainScreen()->applicationFrame()));
 
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   if (!fileManager->fileExistsAtPath(ThemeStore::kUserThemeDirectory) &&
       !fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
           ThemeStore::kUserThemeDirectory, false, nullptr, nullptr) &&
@@ -49,21 +49,21 @@ void RootViewController::loadView() {
 
   setThemeIndex(userThemeNames);
 
-  mainTableView = std::make_shared<UITableView>(CGRectMake(0, 60, 320, 400), UITableViewStylePlain);
+  mainTableView = makeObject<UITableView>(CGRectMake(0, 60, 320, 400), UITableViewStylePlain);
   mainTableView->setDataSource(this);
   mainTableView->setDelegate(this);
 
   view()->setBackgroundColor(UIColor::colorWithPatternImage(UIImage::imageNamed("pinstripes.png")));
   view()->addSubview(mainTableView);
 
-  std::shared_ptr<UIButton> newThemeButton = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+  Strong<UIButton> newThemeButton = UIButton::buttonWithType(UIButtonTypeRoundedRect);
   newThemeButton->addTargetActionForControlEvents(this, sel_registerName("informUser"),
                                                   UIControlEventTouchDown);
   newThemeButton->setFrame(CGRectMake(110, 10, 100, 40));
   newThemeButton->setTitleForState("New Theme", UIControlStateNormal);
   view()->addSubview(newThemeButton);
 
-  std::shared_ptr<UIButton> editButton = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+  Strong<UIButton> editButton = UIButton::buttonWithType(UIButtonTypeRoundedRect);
   editButton->addTargetActionForControlEvents(this, sel_registerName("editToggle:"),
                                               UIControlEventTouchDown);
   editButton->setFrame(CGRectMake(225, 10, 80, 40));
@@ -93,7 +93,7 @@ void RootViewController::showStartNotice() {
 }
 
 void RootViewController::editToggle(id sender) {
-  auto* button = dynamic_cast<UIButton*>(sender);
+  auto button = objectCast<UIButton>(sender);
   // The table's state decides, not the button's title.
   if (mainTableView->isEditing()) {
     if (button != nullptr) {

@@ -8,8 +8,6 @@
 #include "Foundation/NSString.h"
 #include "UIKit/UIKit.h"
 
-#include <memory>
-
 class RootViewController : public UIViewController,
                            public UITableViewDataSource,
                            public UITableViewDelegate,
@@ -33,7 +31,7 @@ public:
   int numberOfSectionsInTableView(UITableView* tableView) override;
   Ref<NSString> tableViewTitleForHeaderInSection(UITableView* tableView, int section) override;
   int tableViewNumberOfRowsInSection(UITableView* tableView, int section) override;
-  std::shared_ptr<UITableViewCell>
+  Strong<UITableViewCell>
   tableViewCellForRowAtIndexPath(UITableView* tableView,
                                  const Ref<NSIndexPath>& indexPath) override;
   bool tableViewCanEditRowAtIndexPath(UITableView* tableView,
@@ -65,8 +63,8 @@ public:
   void showNotice(const std::string& title, const std::string& message); // answer changes nothing
 
   // Properties. A C++ member cannot share its field's name, so each getter is get<Name>.
-  std::shared_ptr<UITableViewCell> getMycell() const { return mycell.lock(); }
-  void setMycell(const std::shared_ptr<UITableViewCell>& cell) { mycell = cell; }
+  Strong<UITableViewCell> getMycell() const { return mycell.lock(); }
+  void setMycell(const Strong<UITableViewCell>& cell) { mycell = cell; }
   Ref<NSData> getImageData() const { return imageData; }
   void setImageData(Ref<NSData> data) { imageData = std::move(data); }
   UINavigationControllerDelegate* getDelegate() const { return delegate; }
@@ -92,20 +90,20 @@ protected:
   // The theme index, section title to its theme names (the original app's name for it).
   Ref<NSDictionary> countries;
   Ref<NSIndexPath> checkedIndexPath;
-  std::shared_ptr<UISlider> redSlider;
-  std::shared_ptr<UISlider> greenSlider;
-  std::shared_ptr<UISlider> blueSlider;
-  std::shared_ptr<UILabel> titleLabel;
+  Strong<UISlider> redSlider;
+  Strong<UISlider> greenSlider;
+  Strong<UISlider> blueSlider;
+  Strong<UILabel> titleLabel;
   // The editor panel shown over the list (the original app's name).
-  std::shared_ptr<UIView> view1;
-  std::shared_ptr<UITableView> mainTableView;
-  std::shared_ptr<UIImagePickerController> imagePicker;
+  Strong<UIView> view1;
+  Strong<UITableView> mainTableView;
+  Strong<UIImagePickerController> imagePicker;
   Ref<NSData> imageData;
   bool isEditingTheme = false;
   int cellToEdit = 0;
   // The cell of the theme being edited (the original app's name). The table view owns its
   // cells: this reads as nothing once the cell is gone.
-  std::weak_ptr<UITableViewCell> mycell;
+  Weak<UITableViewCell> mycell;
   Ref<NSString> promptReturn;
   // Whether the chosen theme is a system one, kYes or kNo as settings keep it (original name).
   Ref<NSString> SystemQ;

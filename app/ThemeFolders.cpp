@@ -36,7 +36,7 @@ Ref<NSString> inFolder(const char* format, const Ref<NSString>& folder) {
 
 // Without a count change: the listing may hold a hundred thousand names.
 bool isWork(const Ref<NSObject>& name) {
-  const auto* text = dynamic_cast<const NSString*>(name.get());
+  auto text = objectCast<NSString>(name.get());
   return text != nullptr && ThemeFolders::isWorkName(text->string());
 }
 
@@ -48,7 +48,7 @@ bool ThemeFolders::isWorkName(std::string_view name) {
 
 ThemeFolders::Failure ThemeFolders::create(const Ref<NSString>& name, const Ref<NSDictionary>& info,
                                            const Ref<NSData>& picture) {
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   Ref<NSString> work = workFolder("new");
   if (!fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
           work, false, nullptr, nullptr)) {
@@ -73,7 +73,7 @@ ThemeFolders::Failure ThemeFolders::create(const Ref<NSString>& name, const Ref<
 ThemeFolders::Failure ThemeFolders::rewrite(const Ref<NSString>& name,
                                             const Ref<NSDictionary>& info,
                                             const Ref<NSData>& picture) {
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   Ref<NSString> infoPath = NSString::stringWithFormat(ThemeStore::kUserThemeInfoFormat, name);
   // The old description is kept to be put back; one that is there but cannot be read could
   // not be, so nothing is changed.
@@ -98,7 +98,7 @@ ThemeFolders::Failure ThemeFolders::rewrite(const Ref<NSString>& name,
 }
 
 bool ThemeFolders::remove(const Ref<NSString>& name) {
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   Ref<NSString> work = workFolder("deleted");
   if (!fileManager->moveItemAtPathToPathError(themeFolder(name), work, nullptr)) {
     return false;
@@ -109,7 +109,7 @@ bool ThemeFolders::remove(const Ref<NSString>& name) {
 }
 
 bool ThemeFolders::beginRename(const Ref<NSString>& from, const Ref<NSString>& to) {
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   fileManager->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(kRenameFolder, false,
                                                                                nullptr, nullptr);
   bool noted =
@@ -129,7 +129,7 @@ void ThemeFolders::endRename() {
 }
 
 void ThemeFolders::removeLeftovers(const Ref<NSArray>& userThemeNames) {
-  NSFileManager* fileManager = NSFileManager::defaultManager();
+  auto fileManager = NSFileManager::defaultManager();
   // Only where the move happened and the settings still name the old name: then the current
   // theme has only changed its name.
   Ref<NSDictionary> rename = NSDictionary::dictionaryWithContentsOfFile(kRenameNote);

@@ -13,8 +13,8 @@ VantrelApplication::~VantrelApplication() {
 }
 
 void VantrelApplication::applicationDidFinishLaunching(UIApplication* /*application*/) {
-  _window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-  _viewController = std::make_shared<RootViewController>();
+  _window = makeObject<UIWindow>(UIScreen::mainScreen()->bounds());
+  _viewController = makeObject<RootViewController>();
   _window->addSubview(_viewController->view());
   _window->makeKeyAndVisible();
   _viewController->showStartNotice();

@@ -5,8 +5,6 @@
 #include "UIKit/UIApplicationDelegate.h"
 #include "UIKit/UIWindow.h"
 
-#include <memory>
-
 class RootViewController;
 
 class VantrelApplication : public UIApplication, public UIApplicationDelegate {
@@ -19,10 +17,10 @@ public:
 
   void applicationDidFinishLaunching(UIApplication* application) override;
 
-  std::shared_ptr<UIWindow> window() const override { return _window; }
-  void setWindow(std::shared_ptr<UIWindow> window) override { _window = std::move(window); }
+  Strong<UIWindow> window() const override { return _window; }
+  void setWindow(Strong<UIWindow> window) override { _window = std::move(window); }
 
 private:
-  std::shared_ptr<UIWindow> _window;
-  std::shared_ptr<RootViewController> _viewController;
+  Strong<UIWindow> _window;
+  Strong<RootViewController> _viewController;
 };

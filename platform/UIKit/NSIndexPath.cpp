@@ -5,7 +5,7 @@
 OBJC_CLASS_IMPLEMENTATION(NSIndexPath, NSObject)
 
 Ref<NSIndexPath> NSIndexPath::indexPathForRowInSection(int row, int section) {
-  return std::make_shared<NSIndexPath>(section, row);
+  return makeObject<NSIndexPath>(section, row);
 }
 
 bool NSIndexPath::isEqual(const NSObject* other) const {
@@ -13,7 +13,7 @@ bool NSIndexPath::isEqual(const NSObject* other) const {
   if (this == &nil()) {
     return false;
   }
-  const auto* path = dynamic_cast<const NSIndexPath*>(other);
+  const auto* path = objectCast<NSIndexPath>(other);
   return path != nullptr && path != &nil() && path->section_ == section_ && path->row_ == row_;
 }
 

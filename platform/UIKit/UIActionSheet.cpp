@@ -36,7 +36,7 @@ UIActionSheet::UIActionSheet(std::string title, UIActionSheetDelegate* delegate,
   // The dimmed screen behind the sheet takes every touch outside the buttons.
   setBackgroundColor(UIColor::colorWithWhiteAlpha(0, 0.4));
   if (!_title.empty()) {
-    _titleLabel = std::make_shared<UILabel>();
+    _titleLabel = makeObject<UILabel>();
     _titleLabel->setText(_title);
     _titleLabel->setTextColor(UIColor::whiteColor());
     _titleLabel->setBackgroundColor(UIColor::clearColor());
@@ -63,9 +63,9 @@ std::string UIActionSheet::buttonTitleAtIndex(int index) const {
   return UIDialogButtons::titleAtIndex(_buttonTitles, index);
 }
 
-void UIActionSheet::showInView(UIView* view) {
+void UIActionSheet::showInView(const Strong<UIView>& view) {
   UIWindow* window = view != nullptr ? view->window() : nullptr;
-  std::shared_ptr<UIWindow> key = UIWindow::keyWindow();
+  Strong<UIWindow> key = UIWindow::keyWindow();
   if (window == nullptr) {
     window = key.get();
   }
@@ -79,7 +79,7 @@ void UIActionSheet::showInView(UIView* view) {
 
 void UIActionSheet::clickButtonAtIndex(int index) {
   // The window may hold the last reference: keep the sheet until it is done.
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   if (_delegate != nullptr) {
     _delegate->actionSheetClickedButtonAtIndex(this, index);
   }
@@ -91,7 +91,7 @@ void UIActionSheet::dismissWithClickedButtonIndexAnimated(int /*index*/, bool /*
 }
 
 void UIActionSheet::buttonTapped(id sender) {
-  if (auto* button = dynamic_cast<UIButton*>(sender)) {
+  if (auto* button = objectCast<UIButton>(sender)) {
     clickButtonAtIndex(button->tag());
   }
 }

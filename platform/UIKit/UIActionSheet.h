@@ -5,7 +5,6 @@
 
 #include "UIKit/UIView.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@ public:
   bool isVisible() const { return superview() != nullptr; }
 
   // Adds the sheet in front of everything in view's window (the key window if view has none).
-  void showInView(UIView* view);
+  void showInView(const Strong<UIView>& view);
   void dismissWithClickedButtonIndexAnimated(int index, bool animated);
 
   // Host: registered as layoutSubviews (OBJC_LAYOUT_METHOD).
@@ -51,6 +50,6 @@ private:
   std::vector<std::string> _buttonTitles;
   int _cancelButtonIndex = -1;
   int _destructiveButtonIndex = -1;
-  std::shared_ptr<UILabel> _titleLabel;
-  std::vector<std::shared_ptr<UIButton>> _buttons;
+  Strong<UILabel> _titleLabel;
+  std::vector<Strong<UIButton>> _buttons;
 };

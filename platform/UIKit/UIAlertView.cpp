@@ -63,7 +63,7 @@ int lineCount(const std::string& text, CGFloat width) {
 UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDelegate* delegate,
                          std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
     : UIView(), _title(std::move(title)), _message(std::move(message)), _delegate(delegate),
-      _titleLabel(std::make_shared<UILabel>()), _messageLabel(std::make_shared<UILabel>()) {
+      _titleLabel(makeObject<UILabel>()), _messageLabel(makeObject<UILabel>()) {
   if (!cancelButtonTitle.empty()) {
     _cancelButtonIndex = 0;
     _buttonTitles.push_back(std::move(cancelButtonTitle));
@@ -100,7 +100,7 @@ void UIAlertView::setAlertViewStyle(UIAlertViewStyle style) {
   bool wantsField =
       style == UIAlertViewStylePlainTextInput || style == UIAlertViewStyleSecureTextInput;
   if (wantsField && !_textField) {
-    _textField = std::make_shared<UITextField>();
+    _textField = makeObject<UITextField>();
     addSubview(_textField);
   } else if (!wantsField && _textField) {
     _textField->removeFromSuperview();
@@ -114,7 +114,7 @@ UITextField* UIAlertView::textFieldAtIndex(int index) const {
 }
 
 void UIAlertView::show() {
-  std::shared_ptr<UIWindow> window = UIWindow::keyWindow();
+  Strong<UIWindow> window = UIWindow::keyWindow();
   if (!window) {
     return;
   }
@@ -125,7 +125,7 @@ void UIAlertView::show() {
 
 void UIAlertView::clickButtonAtIndex(int index) {
   // The window may hold the last reference: keep the alert until it is done.
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   if (_delegate != nullptr) {
     _delegate->alertViewClickedButtonAtIndex(this, index);
   }
@@ -137,7 +137,7 @@ void UIAlertView::dismissWithClickedButtonIndexAnimated(int /*index*/, bool /*an
 }
 
 void UIAlertView::buttonTapped(id sender) {
-  if (auto* button = dynamic_cast<UIButton*>(sender)) {
+  if (auto* button = objectCast<UIButton>(sender)) {
     clickButtonAtIndex(button->tag());
   }
 }

@@ -5,7 +5,6 @@
 
 #include "UIKit/UIView.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,8 +66,8 @@ private:
   std::vector<std::string> _buttonTitles;
   int _cancelButtonIndex = -1;
   UIAlertViewStyle _alertViewStyle = UIAlertViewStyleDefault;
-  std::shared_ptr<UILabel> _titleLabel;
-  std::shared_ptr<UILabel> _messageLabel;
-  std::shared_ptr<UITextField> _textField;
-  std::vector<std::shared_ptr<UIButton>> _buttons;
+  Strong<UILabel> _titleLabel;
+  Strong<UILabel> _messageLabel;
+  Strong<UITextField> _textField;
+  std::vector<Strong<UIButton>> _buttons;
 };

@@ -25,6 +25,6 @@ void UIApplication::setSharedApplication(UIApplication* application) {
   sharedSlot() = application;
 }
 
-std::shared_ptr<UIWindow> UIApplication::keyWindow() const {
+Strong<UIWindow> UIApplication::keyWindow() const {
   return UIWindow::keyWindow();
 }

@@ -3,8 +3,6 @@
 
 #include "objc/NSObject.h"
 
-#include <memory>
-
 class UIApplicationDelegate;
 class UIWindow;
 
@@ -20,7 +18,7 @@ public:
   // Not owned: UIApplicationMain keeps the delegate alive for the life of the process.
   UIApplicationDelegate* delegate() const { return _delegate; }
   void setDelegate(UIApplicationDelegate* delegate) { _delegate = delegate; }
-  std::shared_ptr<UIWindow> keyWindow() const;
+  Strong<UIWindow> keyWindow() const;
 
 private:
   friend int UIApplicationMain(int, char**, const char*, const char*);

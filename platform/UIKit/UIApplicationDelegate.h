@@ -2,7 +2,7 @@
 // every optional method; a delegate adopts them by inheriting.
 #pragma once
 
-#include <memory>
+#include "objc/Handles.h"
 
 class UIApplication;
 class UIWindow;
@@ -13,6 +13,6 @@ public:
 
   virtual void applicationDidFinishLaunching(UIApplication* /*application*/) {}
   // The window property of the protocol.
-  virtual std::shared_ptr<UIWindow> window() const { return nullptr; }
-  virtual void setWindow(std::shared_ptr<UIWindow> /*window*/) {}
+  virtual Strong<UIWindow> window() const { return nullptr; }
+  virtual void setWindow(Strong<UIWindow> /*window*/) {}
 };

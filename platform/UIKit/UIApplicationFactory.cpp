@@ -21,7 +21,7 @@ bool UIApplicationRegisterFactory(Class cls, UIApplicationFactory factory) {
   return true;
 }
 
-std::shared_ptr<NSObject> UIApplicationMakeObject(Class cls) {
+Strong<NSObject> UIApplicationMakeObject(Class cls) {
   auto it = factories().find(cls);
   return it == factories().end() ? nullptr : it->second();
 }

@@ -5,15 +5,13 @@
 
 #include "objc/NSObject.h"
 
-#include <memory>
-
-using UIApplicationFactory = std::shared_ptr<NSObject> (*)();
+using UIApplicationFactory = Strong<NSObject> (*)();
 // Registers how UIApplicationMain makes an object of a runtime class (plain constructor).
 bool UIApplicationRegisterFactory(Class cls, UIApplicationFactory factory);
 // nullptr when the class has no factory.
-std::shared_ptr<NSObject> UIApplicationMakeObject(Class cls);
+Strong<NSObject> UIApplicationMakeObject(Class cls);
 
 // In the class's source file, after OBJC_CLASS_IMPLEMENTATION(Name, Super).
 #define OBJC_APPLICATION_FACTORY(Name)                                                             \
   [[maybe_unused]] static const bool kApplicationFactory##Name = UIApplicationRegisterFactory(     \
-      Name::class_(), +[]() -> std::shared_ptr<NSObject> { return std::make_shared<Name>(); });
+      Name::class_(), +[]() -> Strong<NSObject> { return makeObject<Name>(); });

@@ -10,9 +10,9 @@ UIButton::UIButton(UIButtonType type, CGRect frame)
                       ? UIColor::whiteColor()
                       : UIColor::colorWithRedGreenBlueAlpha(0.196, 0.31, 0.522, 1.0)) {}
 
-std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type) {
+Strong<UIButton> UIButton::buttonWithType(UIButtonType type) {
   CGRect frame = type == UIButtonTypeDetailDisclosure ? CGRectMake(0, 0, 29, 31) : CGRect{};
-  return std::make_shared<UIButton>(type, frame);
+  return makeObject<UIButton>(type, frame);
 }
 
 void UIButton::setTitleForState(std::string title, UIControlState state) {

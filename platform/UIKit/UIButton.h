@@ -19,7 +19,7 @@ public:
   explicit UIButton(UIButtonType type = UIButtonTypeCustom, CGRect frame = {});
 
   // A detail-disclosure button comes with its size (29 x 31); the others with an empty frame.
-  static std::shared_ptr<UIButton> buttonWithType(UIButtonType type);
+  static Strong<UIButton> buttonWithType(UIButtonType type);
 
   UIButtonType buttonType() const { return _buttonType; }
   void setTitleForState(std::string title, UIControlState state);

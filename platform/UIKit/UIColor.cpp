@@ -12,49 +12,49 @@ CGFloat clamp(CGFloat v) {
 }
 } // namespace
 
-std::shared_ptr<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green,
-                                                             CGFloat blue, CGFloat alpha) {
-  return std::make_shared<UIColor>(clamp(red), clamp(green), clamp(blue), clamp(alpha));
+Strong<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green, CGFloat blue,
+                                                    CGFloat alpha) {
+  return makeObject<UIColor>(clamp(red), clamp(green), clamp(blue), clamp(alpha));
 }
 
-std::shared_ptr<UIColor> UIColor::colorWithWhiteAlpha(CGFloat white, CGFloat alpha) {
+Strong<UIColor> UIColor::colorWithWhiteAlpha(CGFloat white, CGFloat alpha) {
   return colorWithRedGreenBlueAlpha(white, white, white, alpha);
 }
 
-std::shared_ptr<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<const UIImage> image) {
-  return std::make_shared<UIColor>(std::move(image));
+Strong<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<const UIImage> image) {
+  return makeObject<UIColor>(std::move(image));
 }
 
-std::shared_ptr<UIColor> UIColor::whiteColor() {
+Strong<UIColor> UIColor::whiteColor() {
   return colorWithWhiteAlpha(1.0, 1.0);
 }
-std::shared_ptr<UIColor> UIColor::blackColor() {
+Strong<UIColor> UIColor::blackColor() {
   return colorWithWhiteAlpha(0.0, 1.0);
 }
-std::shared_ptr<UIColor> UIColor::grayColor() {
+Strong<UIColor> UIColor::grayColor() {
   return colorWithWhiteAlpha(0.5, 1.0);
 }
-std::shared_ptr<UIColor> UIColor::lightGrayColor() {
+Strong<UIColor> UIColor::lightGrayColor() {
   return colorWithWhiteAlpha(2.0 / 3, 1.0);
 }
-std::shared_ptr<UIColor> UIColor::darkGrayColor() {
+Strong<UIColor> UIColor::darkGrayColor() {
   return colorWithWhiteAlpha(1.0 / 3, 1.0);
 }
-std::shared_ptr<UIColor> UIColor::redColor() {
+Strong<UIColor> UIColor::redColor() {
   return colorWithRedGreenBlueAlpha(1, 0, 0, 1);
 }
-std::shared_ptr<UIColor> UIColor::greenColor() {
+Strong<UIColor> UIColor::greenColor() {
   return colorWithRedGreenBlueAlpha(0, 1, 0, 1);
 }
-std::shared_ptr<UIColor> UIColor::blueColor() {
+Strong<UIColor> UIColor::blueColor() {
   return colorWithRedGreenBlueAlpha(0, 0, 1, 1);
 }
-std::shared_ptr<UIColor> UIColor::clearColor() {
+Strong<UIColor> UIColor::clearColor() {
   return colorWithWhiteAlpha(0.0, 0.0);
 }
 
 bool UIColor::isEqual(const NSObject* other) const {
-  const auto* c = dynamic_cast<const UIColor*>(other);
+  const auto* c = objectCast<UIColor>(other);
   return c != nullptr && c->pattern_ == pattern_ && c->red_ == red_ && c->green_ == green_ &&
          c->blue_ == blue_ && c->alpha_ == alpha_;
 }

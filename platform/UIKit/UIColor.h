@@ -16,19 +16,19 @@ public:
   explicit UIColor(std::shared_ptr<const UIImage> pattern) : pattern_(std::move(pattern)) {}
 
   // Components are clamped to 0.0 to 1.0, as the platform does.
-  static std::shared_ptr<UIColor> colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green,
-                                                             CGFloat blue, CGFloat alpha);
-  static std::shared_ptr<UIColor> colorWithWhiteAlpha(CGFloat white, CGFloat alpha);
-  static std::shared_ptr<UIColor> colorWithPatternImage(std::shared_ptr<const UIImage> image);
-  static std::shared_ptr<UIColor> whiteColor();
-  static std::shared_ptr<UIColor> blackColor();
-  static std::shared_ptr<UIColor> grayColor();
-  static std::shared_ptr<UIColor> lightGrayColor();
-  static std::shared_ptr<UIColor> darkGrayColor();
-  static std::shared_ptr<UIColor> redColor();
-  static std::shared_ptr<UIColor> greenColor();
-  static std::shared_ptr<UIColor> blueColor();
-  static std::shared_ptr<UIColor> clearColor();
+  static Strong<UIColor> colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green, CGFloat blue,
+                                                    CGFloat alpha);
+  static Strong<UIColor> colorWithWhiteAlpha(CGFloat white, CGFloat alpha);
+  static Strong<UIColor> colorWithPatternImage(std::shared_ptr<const UIImage> image);
+  static Strong<UIColor> whiteColor();
+  static Strong<UIColor> blackColor();
+  static Strong<UIColor> grayColor();
+  static Strong<UIColor> lightGrayColor();
+  static Strong<UIColor> darkGrayColor();
+  static Strong<UIColor> redColor();
+  static Strong<UIColor> greenColor();
+  static Strong<UIColor> blueColor();
+  static Strong<UIColor> clearColor();
 
   CGFloat red() const { return red_; }
   CGFloat green() const { return green_; }

@@ -40,7 +40,7 @@ UIControlEvents UIControl::allControlEvents() const {
 
 void UIControl::sendActionsForControlEvents(UIControlEvents events) {
   // The protector: an action may remove this control from its superview, the last owner.
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   // An action may also add or remove actions: run the list as it was.
   std::vector<TargetAction> actions = _targetActions;
   for (const TargetAction& ta : actions) {
@@ -81,7 +81,7 @@ void UIControl::touchesBegan(CGPoint /*point*/) {
   if (!_enabled) {
     return;
   }
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   _tracking = true;
   _highlighted = true;
   sendActionsForControlEvents(UIControlEventTouchDown);
@@ -97,7 +97,7 @@ void UIControl::touchesEnded(CGPoint point) {
   if (!_tracking) {
     return;
   }
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   _tracking = false;
   _highlighted = false;
   // The touch-down action may have disabled or removed the control: then nothing more fires.

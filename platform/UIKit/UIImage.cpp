@@ -18,14 +18,14 @@ CGFloat scaleOfFileName(std::string_view name) {
   return stem.ends_with("@2x") ? 2 : 1;
 }
 
-std::shared_ptr<UIImage> imageFromBytes(std::string name, Ref<NSData> data, CGFloat scale) {
+Strong<UIImage> imageFromBytes(std::string name, Ref<NSData> data, CGFloat scale) {
   auto header = ImageCodec::readHeader(data->bytes());
   if (!header) {
     return nullptr;
   }
-  return std::make_shared<UIImage>(std::move(name), std::move(data),
-                                   header->format == ImageCodec::Format::PNG, header->width,
-                                   header->height, scale, nullptr);
+  return makeObject<UIImage>(std::move(name), std::move(data),
+                             header->format == ImageCodec::Format::PNG, header->width,
+                             header->height, scale, nullptr);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ UIImage::UIImage(std::string name, Ref<NSData> data, bool png, std::uint32_t wid
       pixelHeight_(height), scale_(scale > 0 ? scale : 1), decoded_(bitmap != nullptr),
       bitmap_(std::move(bitmap)) {}
 
-std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
+Strong<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
   if (path == nullptr) {
     return nullptr;
   }
@@ -47,10 +47,10 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& p
   std::string_view device(path->string());
   std::string name(device.substr(device.rfind('/') + 1));
   CGFloat scale = scaleOfFileName(name);
-  return imageFromBytes(std::move(name), std::make_shared<NSData>(std::move(bytes)), scale);
+  return imageFromBytes(std::move(name), makeObject<NSData>(std::move(bytes)), scale);
 }
 
-std::shared_ptr<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
+Strong<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
   if (name == nullptr || name->length() == 0) {
     return nullptr;
   }
@@ -64,21 +64,21 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
   return imageWithContentsOfFile(NSBundle::mainBundle()->pathForResourceOfType(stem, ext));
 }
 
-std::shared_ptr<UIImage> UIImage::imageWithData(const Ref<NSData>& data, CGFloat scale) {
+Strong<UIImage> UIImage::imageWithData(const Ref<NSData>& data, CGFloat scale) {
   if (data == nullptr) {
     return nullptr;
   }
   return imageFromBytes("", data, scale);
 }
 
-std::shared_ptr<UIImage> UIImage::imageWithBitmap(ImageBitmap bitmap, CGFloat scale) {
+Strong<UIImage> UIImage::imageWithBitmap(ImageBitmap bitmap, CGFloat scale) {
   if (!ImageCodec::withinLimits(bitmap.width, bitmap.height) ||
       bitmap.rgba.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
     return nullptr;
   }
   std::uint32_t width = bitmap.width, height = bitmap.height;
-  return std::make_shared<UIImage>("", nullptr, false, width, height, scale,
-                                   std::make_shared<const ImageBitmap>(std::move(bitmap)));
+  return makeObject<UIImage>("", nullptr, false, width, height, scale,
+                             std::make_shared<const ImageBitmap>(std::move(bitmap)));
 }
 
 std::shared_ptr<const ImageBitmap> UIImage::bitmap() const {
@@ -116,5 +116,5 @@ Ref<NSData> UIImagePNGRepresentation(const std::shared_ptr<const UIImage>& image
   if (!png) {
     return nullptr;
   }
-  return std::make_shared<NSData>(std::move(*png));
+  return makeObject<NSData>(std::move(*png));
 }

@@ -28,13 +28,13 @@ public:
   // Reads the file and checks its header (PNG or JPEG, within the size limits; a PNG cut short
   // is refused); pixels are not decoded here. nullptr when missing, not an image, or over the
   // limits.
-  static std::shared_ptr<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
-  static std::shared_ptr<UIImage> imageWithData(const Ref<NSData>& data, CGFloat scale = 1);
+  static Strong<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
+  static Strong<UIImage> imageWithData(const Ref<NSData>& data, CGFloat scale = 1);
   // A name without "/" is a resource of the main bundle ("png" when it has no extension); a
   // full device path is read as a file.
-  static std::shared_ptr<UIImage> imageNamed(const Ref<NSString>& name);
+  static Strong<UIImage> imageNamed(const Ref<NSString>& name);
   // Host: nullptr when the pixels do not match the size or are over the limits.
-  static std::shared_ptr<UIImage> imageWithBitmap(ImageBitmap bitmap, CGFloat scale = 1);
+  static Strong<UIImage> imageWithBitmap(ImageBitmap bitmap, CGFloat scale = 1);
 
   CGSize size() const { return {pixelWidth_ / scale_, pixelHeight_ / scale_}; }
   CGFloat scale() const { return scale_; }

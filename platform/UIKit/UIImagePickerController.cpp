@@ -55,8 +55,8 @@ std::vector<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
-std::shared_ptr<UIButton> makeBarButton(const std::string& title, CGRect frame, id target,
-                                        const char* action) {
+Strong<UIButton> makeBarButton(const std::string& title, CGRect frame, id target,
+                               const char* action) {
   auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
   button->setFrame(frame);
   button->setTitleForState(title, UIControlStateNormal);
@@ -67,8 +67,8 @@ std::shared_ptr<UIButton> makeBarButton(const std::string& title, CGRect frame, 
   return button;
 }
 
-std::shared_ptr<UILabel> makeTitle(const std::string& text, CGFloat width) {
-  auto label = std::make_shared<UILabel>(CGRectMake(80, 0, width - 160, kBarHeight));
+Strong<UILabel> makeTitle(const std::string& text, CGFloat width) {
+  auto label = makeObject<UILabel>(CGRectMake(80, 0, width - 160, kBarHeight));
   label->setText(text);
   label->setBold(true);
   label->setTextColor(UIColor::whiteColor());
@@ -78,7 +78,7 @@ std::shared_ptr<UILabel> makeTitle(const std::string& text, CGFloat width) {
 }
 
 // The largest centred square: what the move-and-scale step offers before the user moves it.
-std::shared_ptr<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
+Strong<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
   auto crop = ImageResampler::centredSquare(bitmap, std::min(bitmap.width, bitmap.height));
   return crop ? UIImage::imageWithBitmap(std::move(*crop), image.scale()) : nullptr;
 }
@@ -87,7 +87,7 @@ std::shared_ptr<UIImage> centredSquare(const UIImage& image, const ImageBitmap& 
 
 UIImagePickerController::~UIImagePickerController() {
   if (isViewLoaded()) {
-    if (auto* pickerView = dynamic_cast<UIImagePickerView*>(view().get())) {
+    if (auto* pickerView = objectCast<UIImagePickerView>(view().get())) {
       pickerView->controllerWillGoAway();
     }
   }
@@ -116,7 +116,7 @@ void UIImagePickerController::listPhotos() {
 
 void UIImagePickerController::loadView() {
   listPhotos();
-  auto view = std::make_shared<UIImagePickerView>(CGRectMake(0, 20, 320, 460), this);
+  auto view = makeObject<UIImagePickerView>(CGRectMake(0, 20, 320, 460), this);
   view->setBackgroundColor(UIColor::whiteColor());
   for (std::size_t i = 0; i < _photos.size(); ++i) {
     auto photo = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -127,7 +127,7 @@ void UIImagePickerController::loadView() {
     view->addPhotoButton(photo);
   }
   CGFloat width = view->frame().size.width;
-  auto bar = std::make_shared<UIView>(CGRectMake(0, 0, width, kBarHeight));
+  auto bar = makeObject<UIView>(CGRectMake(0, 0, width, kBarHeight));
   bar->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1));
   bar->addSubview(makeTitle("Photos", width));
   bar->addSubview(makeBarButton("Cancel", CGRectMake(width - 75, 7, 67, 30), this, "cancelTapped"));
@@ -145,11 +145,11 @@ bool UIImagePickerController::choosePhotoNamed(const std::string& fileName, std:
     }
     return false;
   }
-  std::shared_ptr<UIImage> image = UIImage::imageWithContentsOfFile(*it);
+  Strong<UIImage> image = UIImage::imageWithContentsOfFile(*it);
   if (!image || !image->bitmap()) {
-    auto alert = std::make_shared<UIAlertView>("This photo can't be used.",
-                                               "It is damaged or in a format that can't be read.",
-                                               nullptr, "OK", std::vector<std::string>{});
+    auto alert = makeObject<UIAlertView>("This photo can't be used.",
+                                         "It is damaged or in a format that can't be read.",
+                                         nullptr, "OK", std::vector<std::string>{});
     alert->show();
     return true;
   }
@@ -165,7 +165,7 @@ bool UIImagePickerController::choosePhotoNamed(const std::string& fileName, std:
 void UIImagePickerController::showEditStep() {
   UIView* root = view().get();
   CGRect bounds = root->bounds();
-  _editStep = std::make_shared<UIView>(bounds);
+  _editStep = makeObject<UIView>(bounds);
   _editStep->setBackgroundColor(UIColor::blackColor());
   CGFloat side = bounds.size.width;
   // Scaled, not stretched, to fill the square in the middle: what is inside it is the crop.
@@ -173,10 +173,10 @@ void UIImagePickerController::showEditStep() {
   CGFloat scale = side / std::max<CGFloat>(1e-6, std::min(size.width, size.height));
   CGFloat w = size.width * scale, h = size.height * scale;
   auto picture =
-      std::make_shared<UIImageView>(CGRectMake((side - w) / 2, (bounds.size.height - h) / 2, w, h));
+      makeObject<UIImageView>(CGRectMake((side - w) / 2, (bounds.size.height - h) / 2, w, h));
   picture->setImage(_chosen);
   _editStep->addSubview(picture);
-  auto bar = std::make_shared<UIView>(
+  auto bar = makeObject<UIView>(
       CGRectMake(0, bounds.size.height - kBarHeight - 20, side, kBarHeight + 20));
   bar->setBackgroundColor(UIColor::colorWithWhiteAlpha(0.1, 0.8));
   bar->addSubview(makeTitle("Move and Scale", side));
@@ -193,16 +193,16 @@ bool UIImagePickerController::confirmEditStep(std::string* error) {
     }
     return false;
   }
-  std::shared_ptr<UIImage> original = _chosen;
+  Strong<UIImage> original = _chosen;
   std::shared_ptr<const ImageBitmap> bitmap = original->bitmap();
   finish(original, bitmap ? centredSquare(*original, *bitmap) : nullptr);
   return true;
 }
 
-void UIImagePickerController::finish(const std::shared_ptr<UIImage>& original,
-                                     const std::shared_ptr<UIImage>& edited) {
+void UIImagePickerController::finish(const Strong<UIImage>& original,
+                                     const Strong<UIImage>& edited) {
   // The delegate usually dismisses the picker, which may drop the last reference to it.
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   _chosen.reset();
   if (_editStep) {
     _editStep->removeFromSuperview();
@@ -217,11 +217,11 @@ void UIImagePickerController::finish(const std::shared_ptr<UIImage>& original,
     return;
   }
   _delegate->imagePickerControllerDidFinishPickingMediaWithInfo(
-      this, std::make_shared<NSDictionary>(std::move(info)));
+      this, makeObject<NSDictionary>(std::move(info)));
 }
 
 void UIImagePickerController::cancel() {
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   _chosen.reset();
   if (_editStep) {
     _editStep->removeFromSuperview();
@@ -234,7 +234,7 @@ void UIImagePickerController::cancel() {
 }
 
 void UIImagePickerController::photoTapped(id sender) {
-  auto* button = dynamic_cast<UIButton*>(sender);
+  auto* button = objectCast<UIButton>(sender);
   if (button != nullptr && button->tag() >= 0 &&
       static_cast<std::size_t>(button->tag()) < _photos.size()) {
     choosePhotoNamed(fileNameOf(_photos[static_cast<std::size_t>(button->tag())]), nullptr);

@@ -6,7 +6,6 @@
 
 #include "UIKit/UIViewController.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,12 +59,12 @@ private:
 
   void listPhotos();
   void showEditStep();
-  void finish(const std::shared_ptr<UIImage>& original, const std::shared_ptr<UIImage>& edited);
+  void finish(const Strong<UIImage>& original, const Strong<UIImage>& edited);
 
   UIImagePickerControllerDelegate* _delegate = nullptr;
   UIImagePickerControllerSourceType _sourceType = UIImagePickerControllerSourceTypePhotoLibrary;
   bool _allowsEditing = false;
   std::vector<std::string> _photos;
-  std::shared_ptr<UIImage> _chosen;
-  std::shared_ptr<UIView> _editStep;
+  Strong<UIImage> _chosen;
+  Strong<UIView> _editStep;
 };

@@ -54,7 +54,7 @@ void UISlider::touchesBegan(CGPoint point) {
   if (!_enabled) {
     return;
   }
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   UIControl::touchesBegan(point);
   dragToValue(valueAtX(point.x));
 }
@@ -69,7 +69,7 @@ void UISlider::touchesEnded(CGPoint point) {
   if (!_tracking) {
     return;
   }
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   dragToValue(valueAtX(point.x));
   UIControl::touchesEnded(point);
 }

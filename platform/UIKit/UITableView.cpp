@@ -41,7 +41,7 @@ CGFloat UITableView::headerHeight(const Section& section) const {
 
 void UITableView::reloadData() {
   // Keep the table alive: the data source may drop its last reference while answering.
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   for (auto& [key, cell] : std::map(_visibleCells)) {
     recycle(cell);
   }
@@ -144,7 +144,7 @@ std::vector<Ref<NSIndexPath>> UITableView::indexPathsForVisibleRows() const {
   return paths;
 }
 
-std::shared_ptr<UITableViewCell>
+Strong<UITableViewCell>
 UITableView::cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const {
   if (indexPath == nullptr) {
     return nullptr;
@@ -153,19 +153,19 @@ UITableView::cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const {
   return it == _visibleCells.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<UITableViewCell>
+Strong<UITableViewCell>
 UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
   auto it = _reuseQueues.find(identifier);
   if (it == _reuseQueues.end() || it->second.empty()) {
     return nullptr;
   }
-  std::shared_ptr<UITableViewCell> cell = std::move(it->second.back());
+  Strong<UITableViewCell> cell = std::move(it->second.back());
   it->second.pop_back();
   cell->prepareForReuse();
   return cell;
 }
 
-void UITableView::recycle(const std::shared_ptr<UITableViewCell>& cell) {
+void UITableView::recycle(const Strong<UITableViewCell>& cell) {
   cell->removeFromSuperview();
   cell->_indexPath = nullptr;
   if (!cell->reuseIdentifier().empty()) {
@@ -178,7 +178,7 @@ void UITableView::tileVisibleRows() {
     return;
   }
   _tiling = true;
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   std::vector<RowKey> keys = visibleRowKeys();
   for (auto it = _visibleCells.begin(); it != _visibleCells.end();) {
     if (std::binary_search(keys.begin(), keys.end(), it->first)) {
@@ -193,11 +193,11 @@ void UITableView::tileVisibleRows() {
       continue;
     }
     Ref<NSIndexPath> path = pathOf(key);
-    std::shared_ptr<UITableViewCell> cell =
+    Strong<UITableViewCell> cell =
         _dataSource != nullptr ? _dataSource->tableViewCellForRowAtIndexPath(this, path) : nullptr;
     if (!cell || cell->superview() != nullptr) {
       // No cell, or one that another row already shows: the row stays empty.
-      cell = std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "");
+      cell = makeObject<UITableViewCell>(UITableViewCellStyleDefault, "");
     }
     cell->_indexPath = path;
     cell->setFrame(rectForRowAtIndexPath(path));
@@ -216,7 +216,7 @@ void UITableView::tileVisibleRows() {
 }
 
 void UITableView::tileHeaders(CGFloat top, CGFloat bottom) {
-  std::map<int, std::shared_ptr<UITableViewHeaderFooterView>> visible;
+  std::map<int, Strong<UITableViewHeaderFooterView>> visible;
   for (std::size_t s = 0; s < _sections.size(); ++s) {
     const Section& section = _sections[s];
     CGFloat height = headerHeight(section);
@@ -225,11 +225,11 @@ void UITableView::tileHeaders(CGFloat top, CGFloat bottom) {
       continue;
     }
     int index = static_cast<int>(s);
-    std::shared_ptr<UITableViewHeaderFooterView> header;
+    Strong<UITableViewHeaderFooterView> header;
     if (auto it = _visibleHeaders.find(index); it != _visibleHeaders.end()) {
       header = it->second;
     } else {
-      header = std::make_shared<UITableViewHeaderFooterView>();
+      header = makeObject<UITableViewHeaderFooterView>();
       header->setSection(index);
       addSubview(header);
     }
@@ -286,7 +286,7 @@ void UITableView::updateEditingControls(UITableViewCell& cell, const RowKey& key
 }
 
 void UITableView::setEditingAnimated(bool editing, bool /*animated*/) {
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   _editing = editing;
   _confirming.reset();
   for (auto& [key, cell] : std::map(_visibleCells)) {
@@ -295,7 +295,7 @@ void UITableView::setEditingAnimated(bool editing, bool /*animated*/) {
 }
 
 bool UITableView::swipeRowAtIndexPath(const Ref<NSIndexPath>& indexPath, std::string* error) {
-  std::shared_ptr<UITableViewCell> cell = cellForRowAtIndexPath(indexPath);
+  Strong<UITableViewCell> cell = cellForRowAtIndexPath(indexPath);
   auto fail = [error](const char* why) {
     if (error != nullptr) {
       *error = why;
@@ -325,7 +325,7 @@ bool UITableView::swipeRowAtIndexPath(const Ref<NSIndexPath>& indexPath, std::st
 
 bool UITableView::tapDeleteControlAtIndexPath(const Ref<NSIndexPath>& indexPath,
                                               std::string* error) {
-  std::shared_ptr<UITableViewCell> cell = cellForRowAtIndexPath(indexPath);
+  Strong<UITableViewCell> cell = cellForRowAtIndexPath(indexPath);
   if (!cell || cell->deleteControl() == nullptr) {
     if (error != nullptr) {
       *error = "the row has no delete control";
@@ -347,14 +347,14 @@ bool UITableView::tapDeleteControlAtIndexPath(const Ref<NSIndexPath>& indexPath,
 
 bool UITableView::confirmDeletionAtIndexPath(const Ref<NSIndexPath>& indexPath,
                                              std::string* error) {
-  std::shared_ptr<UITableViewCell> cell = cellForRowAtIndexPath(indexPath);
+  Strong<UITableViewCell> cell = cellForRowAtIndexPath(indexPath);
   if (!cell || cell->deleteConfirmation() == nullptr) {
     if (error != nullptr) {
       *error = "the row shows no delete confirmation";
     }
     return false;
   }
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   _confirming.reset();
   updateEditingControls(*cell, {indexPath->section(), indexPath->row()});
   if (_dataSource != nullptr) {
@@ -367,8 +367,8 @@ bool UITableView::confirmDeletionAtIndexPath(const Ref<NSIndexPath>& indexPath,
 namespace {
 // The row of the cell that holds a control.
 Ref<NSIndexPath> rowOfControl(id sender) {
-  for (auto* v = dynamic_cast<UIView*>(sender); v != nullptr; v = v->superview()) {
-    if (auto* cell = dynamic_cast<UITableViewCell*>(v)) {
+  for (auto* v = objectCast<UIView>(sender); v != nullptr; v = v->superview()) {
+    if (auto* cell = objectCast<UITableViewCell>(v)) {
       return cell->indexPath();
     }
   }
@@ -389,7 +389,7 @@ void UITableView::selectRowAtIndexPathByUser(const Ref<NSIndexPath>& indexPath) 
       indexPath->row() >= numberOfRowsInSection(indexPath->section()) || indexPath->row() < 0) {
     return;
   }
-  std::shared_ptr<NSObject> protector = shared_from_this();
+  Strong<NSObject> protector = shared_from_this();
   RowKey key{indexPath->section(), indexPath->row()};
   if (_selected && *_selected != key) {
     if (auto it = _visibleCells.find(*_selected); it != _visibleCells.end()) {

@@ -6,7 +6,6 @@
 #include "UIKit/UIScrollView.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +40,9 @@ public:
   int numberOfSections() const { return static_cast<int>(_sections.size()); }
   int numberOfRowsInSection(int section) const;
   // The cell of a row on screen; nullptr for a row off screen.
-  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const;
+  Strong<UITableViewCell> cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const;
   // A cell that left the screen, prepared for reuse; nullptr when none has that identifier.
-  std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
+  Strong<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
   std::vector<Ref<NSIndexPath>> indexPathsForVisibleRows() const;
   // Nothing when the point (in the table's content coordinates) lies on no row.
   Ref<NSIndexPath> indexPathForRowAtPoint(CGPoint point) const;
@@ -94,7 +93,7 @@ private:
   CGFloat headerHeight(const Section& section) const;
   void tileVisibleRows();
   void tileHeaders(CGFloat top, CGFloat bottom);
-  void recycle(const std::shared_ptr<UITableViewCell>& cell);
+  void recycle(const Strong<UITableViewCell>& cell);
   void updateEditingControls(UITableViewCell& cell, const RowKey& key);
   std::vector<RowKey> visibleRowKeys() const;
 
@@ -102,9 +101,9 @@ private:
   UITableViewDataSource* _dataSource = nullptr;
   UITableViewDelegate* _delegate = nullptr;
   std::vector<Section> _sections;
-  std::map<RowKey, std::shared_ptr<UITableViewCell>> _visibleCells;
-  std::map<int, std::shared_ptr<UITableViewHeaderFooterView>> _visibleHeaders;
-  std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> _reuseQueues;
+  std::map<RowKey, Strong<UITableViewCell>> _visibleCells;
+  std::map<int, Strong<UITableViewHeaderFooterView>> _visibleHeaders;
+  std::map<std::string, std::vector<Strong<UITableViewCell>>> _reuseQueues;
   bool _editing = false;
   bool _loaded = false;
   bool _tiling = false;

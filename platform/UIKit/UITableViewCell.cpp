@@ -17,7 +17,7 @@ constexpr CGFloat kAccessoryWidth = 30;
 
 UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UIView(CGRectMake(0, 0, 320, 44)), _style(style),
-      _reuseIdentifier(std::move(reuseIdentifier)), _textLabel(std::make_shared<UILabel>()) {
+      _reuseIdentifier(std::move(reuseIdentifier)), _textLabel(makeObject<UILabel>()) {
   setBackgroundColor(UIColor::whiteColor());
   _textLabel->setBold(true);
   _textLabel->setFontSize(20);
@@ -32,7 +32,7 @@ void UITableViewCell::setAccessoryType(UITableViewCellAccessoryType type) {
   setNeedsLayout();
 }
 
-void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> view) {
+void UITableViewCell::setAccessoryView(Strong<UIView> view) {
   if (view == _accessoryView) {
     return;
   }
@@ -61,7 +61,7 @@ void UITableViewCell::prepareForReuse() {
 void UITableViewCell::setEditingControls(bool editing, bool showsDeleteControl,
                                          bool showsConfirmation) {
   _editing = editing;
-  auto show = [this](std::shared_ptr<UIButton>& slot, bool wanted, auto make) {
+  auto show = [this](Strong<UIButton>& slot, bool wanted, auto make) {
     if (wanted && !slot) {
       slot = make();
       addSubview(slot);
@@ -70,10 +70,9 @@ void UITableViewCell::setEditingControls(bool editing, bool showsDeleteControl,
       slot.reset();
     }
   };
-  show(_deleteControl, showsDeleteControl,
-       [] { return std::make_shared<UITableViewCellEditControl>(); });
+  show(_deleteControl, showsDeleteControl, [] { return makeObject<UITableViewCellEditControl>(); });
   show(_deleteConfirmation, showsConfirmation,
-       [] { return std::make_shared<UITableViewCellDeleteConfirmationControl>(); });
+       [] { return makeObject<UITableViewCellDeleteConfirmationControl>(); });
   setNeedsLayout();
 }
 

@@ -5,7 +5,6 @@
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIView.h"
 
-#include <memory>
 #include <string>
 
 class UILabel;
@@ -34,8 +33,8 @@ public:
   UITableViewCellAccessoryType accessoryType() const { return _accessoryType; }
   void setAccessoryType(UITableViewCellAccessoryType type);
   // Shown in place of the accessory type; nullptr for none. The cell owns it.
-  const std::shared_ptr<UIView>& accessoryView() const { return _accessoryView; }
-  void setAccessoryView(std::shared_ptr<UIView> view);
+  const Strong<UIView>& accessoryView() const { return _accessoryView; }
+  void setAccessoryView(Strong<UIView> view);
 
   bool isSelected() const { return _selected; }
   void setSelectedAnimated(bool selected, bool animated);
@@ -62,12 +61,12 @@ private:
 
   UITableViewCellStyle _style;
   std::string _reuseIdentifier;
-  std::shared_ptr<UILabel> _textLabel;
+  Strong<UILabel> _textLabel;
   UITableViewCellAccessoryType _accessoryType = UITableViewCellAccessoryNone;
-  std::shared_ptr<UIView> _accessoryView;
+  Strong<UIView> _accessoryView;
   bool _selected = false;
   bool _editing = false;
   Ref<NSIndexPath> _indexPath;
-  std::shared_ptr<UIButton> _deleteControl;
-  std::shared_ptr<UIButton> _deleteConfirmation;
+  Strong<UIButton> _deleteControl;
+  Strong<UIButton> _deleteConfirmation;
 };

@@ -4,8 +4,6 @@
 #include "Foundation/NSString.h"
 #include "UIKit/NSIndexPath.h"
 
-#include <memory>
-
 class UITableView;
 class UITableViewCell;
 
@@ -20,7 +18,7 @@ public:
   virtual int numberOfSectionsInTableView(UITableView* /*tableView*/) { return 1; }
   virtual int tableViewNumberOfRowsInSection(UITableView* tableView, int section) = 0;
   // Asked only for rows on screen; nullptr shows an empty row.
-  virtual std::shared_ptr<UITableViewCell>
+  virtual Strong<UITableViewCell>
   tableViewCellForRowAtIndexPath(UITableView* tableView, const Ref<NSIndexPath>& indexPath) = 0;
   // Nothing: the section has no header.
   virtual Ref<NSString> tableViewTitleForHeaderInSection(UITableView* /*tableView*/,

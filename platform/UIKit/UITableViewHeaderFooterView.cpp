@@ -7,7 +7,7 @@ OBJC_CLASS_IMPLEMENTATION(UITableViewHeaderFooterView, UIView)
 OBJC_LAYOUT_METHOD(UITableViewHeaderFooterView)
 
 UITableViewHeaderFooterView::UITableViewHeaderFooterView(CGRect frame)
-    : UIView(frame), _textLabel(std::make_shared<UILabel>()) {
+    : UIView(frame), _textLabel(makeObject<UILabel>()) {
   setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.6, 0.65, 0.7, 0.9));
   _textLabel->setBackgroundColor(UIColor::clearColor());
   _textLabel->setTextColor(UIColor::whiteColor());

@@ -3,8 +3,6 @@
 
 #include "UIKit/UIView.h"
 
-#include <memory>
-
 class UILabel;
 
 class UITableViewHeaderFooterView : public UIView {
@@ -22,6 +20,6 @@ public:
   void layoutSubviewsImplementation();
 
 private:
-  std::shared_ptr<UILabel> _textLabel;
+  Strong<UILabel> _textLabel;
   int _section = 0;
 };

@@ -22,11 +22,11 @@ void UIView::setFrame(CGRect frame) {
   _frame = frame;
 }
 
-void UIView::addSubview(const std::shared_ptr<UIView>& view) {
+void UIView::addSubview(const Strong<UIView>& view) {
   if (!view || view.get() == this) {
     return;
   }
-  std::shared_ptr<UIView> keep = view;
+  Strong<UIView> keep = view;
   keep->removeFromSuperview();
   _subviews.push_back(keep);
   keep->_superview = this;
@@ -48,7 +48,7 @@ void UIView::removeFromSuperview() {
     return;
   }
   // The caller may hold the last reference only through the superview: keep it alive.
-  std::shared_ptr<NSObject> keep = shared_from_this();
+  Strong<NSObject> keep = shared_from_this();
   parent->willRemoveSubview(this);
   auto& list = parent->_subviews;
   list.erase(
@@ -67,13 +67,13 @@ void UIView::layoutSubviews() {
 }
 
 void UIView::layoutIfNeeded() {
-  std::shared_ptr<NSObject> keep = shared_from_this();
+  Strong<NSObject> keep = shared_from_this();
   if (_needsLayout) {
     _needsLayout = false;
     layoutSubviews();
   }
   // Layout may add or remove subviews: walk a copy.
-  std::vector<std::shared_ptr<UIView>> children = _subviews;
+  std::vector<Strong<UIView>> children = _subviews;
   for (auto& child : children) {
     child->layoutIfNeeded();
   }

@@ -36,17 +36,15 @@ public:
   void setTag(int tag) { _tag = tag; }
 
   // Takes the view out of its old superview; the receiver then owns it.
-  void addSubview(const std::shared_ptr<UIView>& view);
+  void addSubview(const Strong<UIView>& view);
   void removeFromSuperview();
   // Moves a subview in front of its siblings; nothing when it is not a subview.
   void bringSubviewToFront(UIView* view);
-  const std::vector<std::shared_ptr<UIView>>& subviews() const { return _subviews; }
+  const std::vector<Strong<UIView>>& subviews() const { return _subviews; }
   UIView* superview() const { return _superview; }
   virtual UIWindow* window() const;
   // Host: the owning reference to a view that is in a tree (or otherwise owned).
-  std::shared_ptr<UIView> sharedFromThis() {
-    return std::static_pointer_cast<UIView>(shared_from_this());
-  }
+  Strong<UIView> sharedFromThis() { return std::static_pointer_cast<UIView>(shared_from_this()); }
 
   // Sends layoutSubviews through the runtime, so a replaced implementation runs.
   void layoutSubviews();
@@ -85,7 +83,7 @@ protected:
   bool _userInteractionEnabled = true;
   bool _needsLayout = true;
   int _tag = 0;
-  std::vector<std::shared_ptr<UIView>> _subviews;
+  std::vector<Strong<UIView>> _subviews;
   UIView* _superview = nullptr;
 };
 

@@ -11,11 +11,11 @@ UIViewController::~UIViewController() {
   }
 }
 
-const std::shared_ptr<UIView>& UIViewController::view() {
+const Strong<UIView>& UIViewController::view() {
   if (!_view) {
     loadView();
     if (!_view) {
-      _view = std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame());
+      _view = makeObject<UIView>(UIScreen::mainScreen()->applicationFrame());
     }
     viewDidLoad();
   }
@@ -23,16 +23,16 @@ const std::shared_ptr<UIView>& UIViewController::view() {
 }
 
 void UIViewController::loadView() {
-  _view = std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame());
+  _view = makeObject<UIView>(UIScreen::mainScreen()->applicationFrame());
 }
 
-void UIViewController::presentModalViewControllerAnimated(
-    std::shared_ptr<UIViewController> controller, bool /*animated*/) {
+void UIViewController::presentModalViewControllerAnimated(Strong<UIViewController> controller,
+                                                          bool /*animated*/) {
   if (!controller || controller.get() == this || _presented) {
     return;
   }
   UIWindow* window = isViewLoaded() ? _view->window() : nullptr;
-  std::shared_ptr<UIWindow> key = UIWindow::keyWindow();
+  Strong<UIWindow> key = UIWindow::keyWindow();
   if (window == nullptr) {
     window = key.get();
   }
@@ -41,7 +41,7 @@ void UIViewController::presentModalViewControllerAnimated(
   }
   _presented = std::move(controller);
   _presented->_presenting = this;
-  const std::shared_ptr<UIView>& view = _presented->view();
+  const Strong<UIView>& view = _presented->view();
   view->setFrame(UIScreen::mainScreen()->applicationFrame());
   window->addSubview(view);
   window->layoutIfNeeded();
@@ -55,7 +55,7 @@ void UIViewController::dismissModalViewControllerAnimated(bool animated) {
     return;
   }
   // The presented controller may hold the last reference to itself only through us.
-  std::shared_ptr<UIViewController> presented = std::move(_presented);
+  Strong<UIViewController> presented = std::move(_presented);
   if (presented->_presented) {
     presented->dismissModalViewControllerAnimated(animated); // its own presentation first
   }

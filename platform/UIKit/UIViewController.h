@@ -3,8 +3,6 @@
 
 #include "UIKit/UIView.h"
 
-#include <memory>
-
 class UIViewController : public NSObject {
   OBJC_CLASS_INTERFACE(UIViewController)
 
@@ -13,8 +11,8 @@ public:
   ~UIViewController() override;
 
   // Runs loadView the first time, then viewDidLoad.
-  const std::shared_ptr<UIView>& view();
-  void setView(std::shared_ptr<UIView> view) { _view = std::move(view); }
+  const Strong<UIView>& view();
+  void setView(Strong<UIView> view) { _view = std::move(view); }
   bool isViewLoaded() const { return _view != nullptr; }
   // Makes a plain view with the main screen's application frame; subclasses replace it.
   virtual void loadView();
@@ -23,15 +21,14 @@ public:
   // Shows the controller's view as the window's front-most subview (frame: the application
   // frame), keeping the controller alive until it is dismissed. There are no animations: the
   // presentation has settled when the call returns.
-  void presentModalViewControllerAnimated(std::shared_ptr<UIViewController> controller,
-                                          bool animated);
+  void presentModalViewControllerAnimated(Strong<UIViewController> controller, bool animated);
   // Sent to the presenting controller or to the presented one: removes the presented view.
   void dismissModalViewControllerAnimated(bool animated);
   UIViewController* modalViewController() const { return _presented.get(); }
   UIViewController* parentViewController() const { return _presenting; }
 
 private:
-  std::shared_ptr<UIView> _view;
-  std::shared_ptr<UIViewController> _presented;
+  Strong<UIView> _view;
+  Strong<UIViewController> _presented;
   UIViewController* _presenting = nullptr;
 };

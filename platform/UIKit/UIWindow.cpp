@@ -6,8 +6,8 @@
 OBJC_CLASS_IMPLEMENTATION(UIWindow, UIView)
 
 namespace {
-std::weak_ptr<UIWindow>& keyWindowSlot() {
-  static std::weak_ptr<UIWindow> slot;
+Weak<UIWindow>& keyWindowSlot() {
+  static Weak<UIWindow> slot;
   return slot;
 }
 } // namespace
@@ -28,13 +28,13 @@ bool UIWindow::isKeyWindow() const {
   return keyWindowSlot().lock().get() == this;
 }
 
-std::shared_ptr<UIWindow> UIWindow::keyWindow() {
+Strong<UIWindow> UIWindow::keyWindow() {
   return keyWindowSlot().lock();
 }
 
 UIView* UIWindow::hitTest(CGPoint point) {
   if (!_subviews.empty() && !isHidden()) {
-    if (auto* alert = dynamic_cast<UIAlertView*>(_subviews.back().get());
+    if (auto* alert = objectCast<UIAlertView>(_subviews.back().get());
         alert && !alert->isHidden()) {
       UIView* hit = alert->hitTest(alert->convertPointFromView(point, this));
       return hit != nullptr ? hit : this;

@@ -3,8 +3,6 @@
 
 #include "UIKit/UIView.h"
 
-#include <memory>
-
 class UIWindow : public UIView {
   OBJC_CLASS_INTERFACE(UIWindow)
 
@@ -12,13 +10,13 @@ public:
   explicit UIWindow(CGRect frame = {});
   ~UIWindow() override;
 
-  // Makes the receiver the key window and shows it. The window must be owned by a shared_ptr;
+  // Makes the receiver the key window and shows it. The window must be owned by a Strong;
   // the key window is not owned (whoever made it keeps it alive).
   void makeKeyAndVisible();
   bool isKeyWindow() const;
   // Host: the key window, or nullptr when there is none (or it went away); the simulator and
   // tests reach it without an application (the device asks UIApplication).
-  static std::shared_ptr<UIWindow> keyWindow();
+  static Strong<UIWindow> keyWindow();
 
   UIWindow* window() const override { return const_cast<UIWindow*>(this); }
   // A showing alert is modal: touches outside it reach nothing.

@@ -1,6 +1,7 @@
 // The root of the object hierarchy. Every object knows its runtime class.
 #pragma once
 
+#include "Handles.h"
 #include "Ref.h"
 #include "runtime-host.h"
 
@@ -38,15 +39,14 @@ public:
 };
 
 // The object in obj's instance variable of that name, or nothing when its class has no such
-// object variable. Here an object variable holds a std::shared_ptr.
-template <class T> std::shared_ptr<T> objectInstanceVariable(id obj, const char* name) {
+// object variable. Here an object variable holds a Strong.
+template <class T> Strong<T> objectInstanceVariable(id obj, const char* name) {
   Ivar ivar = class_getInstanceVariable(object_getClass(obj), name);
   const char* type = ivar == nullptr ? nullptr : ivar_getTypeEncoding(ivar);
   if (type == nullptr || type[0] != '@') {
     return nullptr;
   }
-  return *reinterpret_cast<std::shared_ptr<T>*>(reinterpret_cast<char*>(obj) +
-                                                ivar_getOffset(ivar));
+  return *reinterpret_cast<Strong<T>*>(reinterpret_cast<char*>(obj) + ivar_getOffset(ivar));
 }
 
 // Declares the runtime class of a host class; its source file registers it with

@@ -53,7 +53,7 @@ TEST_F(UIDialogTest, SheetTellsItsDelegateThenGoesAway) {
     auto sheet = std::make_shared<UIActionSheet>("Edit Theme", &delegate, "Cancel", "",
                                                  std::vector<std::string>{"Edit", "Rename Theme"});
     sheet->setTag(7);
-    sheet->showInView(view.get());
+    sheet->showInView(view);
   }
   ASSERT_EQ(window->subviews().size(), 2u);
   EXPECT_NE(dynamic_cast<UIActionSheet*>(window->subviews().back().get()), nullptr);

@@ -114,7 +114,7 @@ const GoldenCase kGoldenCases[] = {
        return mainScreen([](MainScreen& s) {
          auto sheet = std::make_shared<UIActionSheet>("Create New Theme", nullptr, "Cancel", "",
                                                       std::vector<std::string>{"Create"});
-         sheet->showInView(s.root.get());
+         sheet->showInView(s.root);
        });
      }},
     {"edit_sheet_with_destructive",
@@ -123,7 +123,7 @@ const GoldenCase kGoldenCases[] = {
          auto sheet =
              std::make_shared<UIActionSheet>("Edit Theme", nullptr, "Cancel", "Delete Theme",
                                              std::vector<std::string>{"Edit", "Rename Theme"});
-         sheet->showInView(s.root.get());
+         sheet->showInView(s.root);
        });
      }},
     {"name_prompt",

@@ -5,15 +5,14 @@
 
 #include "UIKit/UIButton.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 class UIDialogButtons {
 public:
-  static std::vector<std::shared_ptr<UIButton>> addTo(UIView& dialog,
-                                                      const std::vector<std::string>& titles) {
-    std::vector<std::shared_ptr<UIButton>> buttons;
+  static std::vector<Strong<UIButton>> addTo(UIView& dialog,
+                                             const std::vector<std::string>& titles) {
+    std::vector<Strong<UIButton>> buttons;
     for (std::size_t i = 0; i < titles.size(); ++i) {
       auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
       button->setTitleForState(titles[i], UIControlStateNormal);

@@ -17,7 +17,7 @@ UIImagePickerView::UIImagePickerView(CGRect frame, UIImagePickerController* cont
   setClipsToBounds(true);
 }
 
-void UIImagePickerView::addPhotoButton(const std::shared_ptr<UIButton>& button) {
+void UIImagePickerView::addPhotoButton(const Strong<UIButton>& button) {
   button->setFrame(thumbnailFrame(_photoButtons.size()));
   addSubview(button);
   _photoButtons.push_back(button.get());

@@ -35,7 +35,7 @@ public:
 
   // Adds a photo's button as the next cell of the grid. Add the photos before the bar, so the
   // grid slides under it.
-  void addPhotoButton(const std::shared_ptr<UIButton>& button);
+  void addPhotoButton(const Strong<UIButton>& button);
   // Where the grid puts its index-th photo, with the grid unscrolled.
   static CGRect thumbnailFrame(std::size_t index);
 

@@ -121,7 +121,7 @@ void UIKitTestApp::showSheet() {
   auto sheet = std::make_shared<UIActionSheet>("Pick one", this, "Cancel", "",
                                                std::vector<std::string>{"First", "Second"});
   sheet->setTag(5);
-  sheet->showInView(_controller->view().get());
+  sheet->showInView(_controller->view());
 }
 
 void UIKitTestApp::showAlert() {
