@@ -15,8 +15,8 @@
 namespace {
 
 // The picked photo, decoded as the picker does before it hands the image over.
-const std::shared_ptr<UIImage>& pickedPhoto() {
-  static const std::shared_ptr<UIImage> image = [] {
+const Ref<UIImage>& pickedPhoto() {
+  static const Ref<UIImage> image = [] {
     auto picked = UIImage::imageWithData(std::make_shared<NSData>(bench_photo::jpeg()));
     if (picked == nullptr || picked->bitmap() == nullptr) {
       throw std::runtime_error("the photo does not decode");
@@ -48,7 +48,7 @@ std::size_t encodeWithDefaults(const std::vector<std::uint8_t>& rgb) {
 // UIImagePNGRepresentation against libspng with its defaults, given the photo's pixels as RGB
 // (the photo is opaque), so that it writes what the photo holds and nothing more.
 void BM_PhotoPNGRepresentation(benchmark::State& state) {
-  const std::shared_ptr<UIImage>& photo = pickedPhoto();
+  const Ref<UIImage>& photo = pickedPhoto();
   const std::vector<std::uint8_t>& rgba = photo->bitmap()->rgba;
   std::vector<std::uint8_t> rgb(rgba.size() / 4 * 3);
   for (std::size_t from = 0, to = 0; from < rgba.size(); from += 4, to += 3) {

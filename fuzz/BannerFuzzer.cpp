@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         ThemeStore::kBackgroundColorR, ThemeStore::kBackgroundColorG,
                         ThemeStore::kBackgroundColorB),
              "the background has the theme's background colour");
-  std::shared_ptr<UIImage> expected =
+  Ref<UIImage> expected =
       shown && (flags & 4) != 0 ? UIImage::imageWithData(NSData::dataWithBytes(picture)) : nullptr;
   const auto& image = banner->backgroundImageView()->image();
   FUZZ_CHECK((image == nullptr) == (expected == nullptr) &&

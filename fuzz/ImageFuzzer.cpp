@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::shared_ptr<UIImage> image = UIImage::imageWithData(NSData::dataWithBytes(bytes));
+  Ref<UIImage> image = UIImage::imageWithData(NSData::dataWithBytes(bytes));
   if (image == nullptr) {
     return 0;
   }
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Ref<NSData> png = UIImagePNGRepresentation(image);
   FUZZ_CHECK(png != nullptr, "a decoded picture encodes as PNG");
-  std::shared_ptr<UIImage> again = UIImage::imageWithData(png);
+  Ref<UIImage> again = UIImage::imageWithData(png);
   FUZZ_CHECK(again != nullptr && again->isPNG(), "the PNG written reads back");
   std::shared_ptr<const ImageBitmap> pixels = again->bitmap();
   FUZZ_CHECK(pixels != nullptr && pixels->width == bitmap->width &&

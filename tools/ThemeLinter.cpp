@@ -276,7 +276,7 @@ ThemeLinter::readPicture(std::vector<ThemeFinding>* findings) const {
   if (!isPlainFile(ThemeStore::kPictureFileName, findings)) {
     return nullptr;
   }
-  std::shared_ptr<UIImage> image =
+  Ref<UIImage> image =
       UIImage::imageWithContentsOfFile((folder() / ThemeStore::kPictureFileName).string());
   if (image == nullptr) {
     findings->push_back({file, Severity::Error,

@@ -5,9 +5,9 @@
 
 OBJC_CLASS_IMPLEMENTATION(SBBannerController, NSObject)
 
-std::shared_ptr<SBBulletinBannerView>
-SBBannerController::presentBanner(const std::string& title, const std::string& message,
-                                  std::shared_ptr<UIImage> icon) {
+std::shared_ptr<SBBulletinBannerView> SBBannerController::presentBanner(const std::string& title,
+                                                                        const std::string& message,
+                                                                        Ref<UIImage> icon) {
   if (auto old = banner_.lock()) {
     old->removeFromSuperview();
   }

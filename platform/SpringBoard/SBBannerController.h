@@ -19,9 +19,8 @@ public:
 
   // Shows a banner in front of everything, in place of the one showing, and lays it out;
   // with the sending app's icon when there is one.
-  std::shared_ptr<SBBulletinBannerView> presentBanner(const std::string& title,
-                                                      const std::string& message,
-                                                      std::shared_ptr<UIImage> icon = nullptr);
+  std::shared_ptr<SBBulletinBannerView>
+  presentBanner(const std::string& title, const std::string& message, Ref<UIImage> icon = nullptr);
   // The banner showing, or nullptr.
   std::shared_ptr<SBBulletinBannerView> currentBanner() const { return banner_.lock(); }
 

@@ -52,7 +52,7 @@ SBBulletinBannerView::SBBulletinBannerView(const std::string& title, const std::
   addSubview(_messageLabel);
 }
 
-void SBBulletinBannerView::setIcon(std::shared_ptr<UIImage> icon) {
+void SBBulletinBannerView::setIcon(Ref<UIImage> icon) {
   if (!icon) {
     if (_iconView) {
       _iconView->removeFromSuperview();

@@ -27,7 +27,7 @@ public:
   const std::shared_ptr<UIImageView>& backgroundImageView() const { return _backgroundImageView; }
   // The icon of the app that sent the bulletin, at the left, the text moved to its right;
   // nullptr (the default) for none, and no icon view is made.
-  void setIcon(std::shared_ptr<UIImage> icon);
+  void setIcon(Ref<UIImage> icon);
   const std::shared_ptr<UIImageView>& iconView() const { return _iconView; }
   static constexpr CGFloat kIconSize = 20;
 

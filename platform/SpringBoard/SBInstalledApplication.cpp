@@ -15,7 +15,7 @@ std::string text(const Ref<NSObject>& value) {
 
 // The icon's file, as the bundle names it: CFBundleIconFiles' first entry, CFBundleIconFile,
 // or the platform's default Icon.png. A name with a folder in it is no icon of the bundle.
-std::shared_ptr<UIImage> iconOf(const std::string& bundle, const NSDictionary& info) {
+Ref<UIImage> iconOf(const std::string& bundle, const NSDictionary& info) {
   std::string name =
       text(ref_cast<NSArray>(info.objectForKey("CFBundleIconFiles"))->objectAtIndex(0));
   if (name.empty()) {

@@ -2,7 +2,8 @@
 // SpringBoard finds the app that sent a bulletin: its name and its icon.
 #pragma once
 
-#include <memory>
+#include "objc/Ref.h"
+
 #include <optional>
 #include <string>
 
@@ -10,8 +11,8 @@ class UIImage;
 
 struct SBInstalledApplication {
   std::string bundleIdentifier;
-  std::string displayName;       // CFBundleDisplayName, else CFBundleName, else the bundle's name
-  std::shared_ptr<UIImage> icon; // nullptr when the bundle names none that reads
+  std::string displayName; // CFBundleDisplayName, else CFBundleName, else the bundle's name
+  Ref<UIImage> icon;       // nullptr when the bundle names none that reads
 
   static constexpr const char* kApplicationsFolder = "/Applications";
 

@@ -30,7 +30,7 @@ const std::string& UIButton::titleForState(UIControlState state) const {
   return none;
 }
 
-void UIButton::setTitleColor(std::shared_ptr<const UIColor> color) {
+void UIButton::setTitleColor(Ref<UIColor> color) {
   if (color) {
     _titleColor = std::move(color);
   }

@@ -26,11 +26,11 @@ public:
   // The title for the state, else the normal state's; "" when none is set.
   const std::string& titleForState(UIControlState state) const;
   const std::string& currentTitle() const { return titleForState(state()); }
-  const std::shared_ptr<const UIColor>& titleColor() const { return _titleColor; }
-  void setTitleColor(std::shared_ptr<const UIColor> color);
+  const Ref<UIColor>& titleColor() const { return _titleColor; }
+  void setTitleColor(Ref<UIColor> color);
 
 private:
   UIButtonType _buttonType;
   std::map<UIControlState, std::string> _titles;
-  std::shared_ptr<const UIColor> _titleColor;
+  Ref<UIColor> _titleColor;
 };

@@ -12,45 +12,50 @@ CGFloat clamp(CGFloat v) {
 }
 } // namespace
 
-Strong<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green, CGFloat blue,
-                                                    CGFloat alpha) {
+Ref<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green, CGFloat blue,
+                                                 CGFloat alpha) {
   return makeObject<UIColor>(clamp(red), clamp(green), clamp(blue), clamp(alpha));
 }
 
-Strong<UIColor> UIColor::colorWithWhiteAlpha(CGFloat white, CGFloat alpha) {
+Ref<UIColor> UIColor::colorWithWhiteAlpha(CGFloat white, CGFloat alpha) {
   return colorWithRedGreenBlueAlpha(white, white, white, alpha);
 }
 
-Strong<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<const UIImage> image) {
+Ref<UIColor> UIColor::colorWithPatternImage(Ref<UIImage> image) {
   return makeObject<UIColor>(std::move(image));
 }
 
-Strong<UIColor> UIColor::whiteColor() {
+Ref<UIColor> UIColor::whiteColor() {
   return colorWithWhiteAlpha(1.0, 1.0);
 }
-Strong<UIColor> UIColor::blackColor() {
+Ref<UIColor> UIColor::blackColor() {
   return colorWithWhiteAlpha(0.0, 1.0);
 }
-Strong<UIColor> UIColor::grayColor() {
+Ref<UIColor> UIColor::grayColor() {
   return colorWithWhiteAlpha(0.5, 1.0);
 }
-Strong<UIColor> UIColor::lightGrayColor() {
+Ref<UIColor> UIColor::lightGrayColor() {
   return colorWithWhiteAlpha(2.0 / 3, 1.0);
 }
-Strong<UIColor> UIColor::darkGrayColor() {
+Ref<UIColor> UIColor::darkGrayColor() {
   return colorWithWhiteAlpha(1.0 / 3, 1.0);
 }
-Strong<UIColor> UIColor::redColor() {
+Ref<UIColor> UIColor::redColor() {
   return colorWithRedGreenBlueAlpha(1, 0, 0, 1);
 }
-Strong<UIColor> UIColor::greenColor() {
+Ref<UIColor> UIColor::greenColor() {
   return colorWithRedGreenBlueAlpha(0, 1, 0, 1);
 }
-Strong<UIColor> UIColor::blueColor() {
+Ref<UIColor> UIColor::blueColor() {
   return colorWithRedGreenBlueAlpha(0, 0, 1, 1);
 }
-Strong<UIColor> UIColor::clearColor() {
+Ref<UIColor> UIColor::clearColor() {
   return colorWithWhiteAlpha(0.0, 0.0);
+}
+
+const UIColor& UIColor::nil() {
+  static const UIColor* instance = new UIColor(0, 0, 0, 0);
+  return *instance;
 }
 
 bool UIColor::isEqual(const NSObject* other) const {

@@ -18,7 +18,7 @@ CGFloat scaleOfFileName(std::string_view name) {
   return stem.ends_with("@2x") ? 2 : 1;
 }
 
-Strong<UIImage> imageFromBytes(std::string name, Ref<NSData> data, CGFloat scale) {
+Ref<UIImage> imageFromBytes(std::string name, Ref<NSData> data, CGFloat scale) {
   auto header = ImageCodec::readHeader(data->bytes());
   if (!header) {
     return nullptr;
@@ -36,7 +36,7 @@ UIImage::UIImage(std::string name, Ref<NSData> data, bool png, std::uint32_t wid
       pixelHeight_(height), scale_(scale > 0 ? scale : 1), decoded_(bitmap != nullptr),
       bitmap_(std::move(bitmap)) {}
 
-Strong<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
+Ref<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
   if (path == nullptr) {
     return nullptr;
   }
@@ -50,7 +50,7 @@ Strong<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
   return imageFromBytes(std::move(name), makeObject<NSData>(std::move(bytes)), scale);
 }
 
-Strong<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
+Ref<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
   if (name == nullptr || name->length() == 0) {
     return nullptr;
   }
@@ -64,14 +64,14 @@ Strong<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
   return imageWithContentsOfFile(NSBundle::mainBundle()->pathForResourceOfType(stem, ext));
 }
 
-Strong<UIImage> UIImage::imageWithData(const Ref<NSData>& data, CGFloat scale) {
+Ref<UIImage> UIImage::imageWithData(const Ref<NSData>& data, CGFloat scale) {
   if (data == nullptr) {
     return nullptr;
   }
   return imageFromBytes("", data, scale);
 }
 
-Strong<UIImage> UIImage::imageWithBitmap(ImageBitmap bitmap, CGFloat scale) {
+Ref<UIImage> UIImage::imageWithBitmap(ImageBitmap bitmap, CGFloat scale) {
   if (!ImageCodec::withinLimits(bitmap.width, bitmap.height) ||
       bitmap.rgba.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
     return nullptr;
@@ -96,12 +96,17 @@ std::shared_ptr<const ImageBitmap> UIImage::bitmap() const {
   return bitmap_;
 }
 
+const UIImage& UIImage::nil() {
+  static const UIImage* instance = new UIImage("", nullptr, false, 0, 0, 1, nullptr);
+  return *instance;
+}
+
 std::string UIImage::descriptionText() const {
   return fmt::format("<UIImage: {}> size {{{}, {}}} scale {}", static_cast<const void*>(this),
                      size().width, size().height, scale_);
 }
 
-Ref<NSData> UIImagePNGRepresentation(const std::shared_ptr<const UIImage>& image) {
+Ref<NSData> UIImagePNGRepresentation(const Ref<UIImage>& image) {
   if (image == nullptr) {
     return nullptr;
   }

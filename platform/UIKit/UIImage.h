@@ -28,13 +28,13 @@ public:
   // Reads the file and checks its header (PNG or JPEG, within the size limits; a PNG cut short
   // is refused); pixels are not decoded here. nullptr when missing, not an image, or over the
   // limits.
-  static Strong<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
-  static Strong<UIImage> imageWithData(const Ref<NSData>& data, CGFloat scale = 1);
+  static Ref<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
+  static Ref<UIImage> imageWithData(const Ref<NSData>& data, CGFloat scale = 1);
   // A name without "/" is a resource of the main bundle ("png" when it has no extension); a
   // full device path is read as a file.
-  static Strong<UIImage> imageNamed(const Ref<NSString>& name);
+  static Ref<UIImage> imageNamed(const Ref<NSString>& name);
   // Host: nullptr when the pixels do not match the size or are over the limits.
-  static Strong<UIImage> imageWithBitmap(ImageBitmap bitmap, CGFloat scale = 1);
+  static Ref<UIImage> imageWithBitmap(ImageBitmap bitmap, CGFloat scale = 1);
 
   CGSize size() const { return {pixelWidth_ / scale_, pixelHeight_ / scale_}; }
   CGFloat scale() const { return scale_; }
@@ -53,6 +53,8 @@ public:
   std::shared_ptr<const ImageBitmap> bitmap() const;
 
   std::string descriptionText() const override;
+  // What a message to no image reaches: no pixels, no bytes.
+  static const UIImage& nil();
 
   // Host: what the factories above make.
   UIImage(std::string name, Ref<NSData> data, bool png, std::uint32_t width, std::uint32_t height,
@@ -70,4 +72,4 @@ private:
 };
 
 // PNG data of the image, lossless; nothing when there is no image or it does not decode.
-Ref<NSData> UIImagePNGRepresentation(const std::shared_ptr<const UIImage>& image);
+Ref<NSData> UIImagePNGRepresentation(const Ref<UIImage>& image);

@@ -78,7 +78,7 @@ Strong<UILabel> makeTitle(const std::string& text, CGFloat width) {
 }
 
 // The largest centred square: what the move-and-scale step offers before the user moves it.
-Strong<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
+Ref<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
   auto crop = ImageResampler::centredSquare(bitmap, std::min(bitmap.width, bitmap.height));
   return crop ? UIImage::imageWithBitmap(std::move(*crop), image.scale()) : nullptr;
 }
@@ -145,7 +145,7 @@ bool UIImagePickerController::choosePhotoNamed(const std::string& fileName, std:
     }
     return false;
   }
-  Strong<UIImage> image = UIImage::imageWithContentsOfFile(*it);
+  Ref<UIImage> image = UIImage::imageWithContentsOfFile(*it);
   if (!image || !image->bitmap()) {
     auto alert = makeObject<UIAlertView>("This photo can't be used.",
                                          "It is damaged or in a format that can't be read.",
@@ -193,14 +193,13 @@ bool UIImagePickerController::confirmEditStep(std::string* error) {
     }
     return false;
   }
-  Strong<UIImage> original = _chosen;
+  Ref<UIImage> original = _chosen;
   std::shared_ptr<const ImageBitmap> bitmap = original->bitmap();
   finish(original, bitmap ? centredSquare(*original, *bitmap) : nullptr);
   return true;
 }
 
-void UIImagePickerController::finish(const Strong<UIImage>& original,
-                                     const Strong<UIImage>& edited) {
+void UIImagePickerController::finish(const Ref<UIImage>& original, const Ref<UIImage>& edited) {
   // The delegate usually dismisses the picker, which may drop the last reference to it.
   Strong<NSObject> protector = shared_from_this();
   _chosen.reset();

@@ -59,12 +59,12 @@ private:
 
   void listPhotos();
   void showEditStep();
-  void finish(const Strong<UIImage>& original, const Strong<UIImage>& edited);
+  void finish(const Ref<UIImage>& original, const Ref<UIImage>& edited);
 
   UIImagePickerControllerDelegate* _delegate = nullptr;
   UIImagePickerControllerSourceType _sourceType = UIImagePickerControllerSourceTypePhotoLibrary;
   bool _allowsEditing = false;
   std::vector<std::string> _photos;
-  Strong<UIImage> _chosen;
+  Ref<UIImage> _chosen;
   Strong<UIView> _editStep;
 };

@@ -13,11 +13,11 @@ public:
 
   explicit UIImageView(CGRect frame = {});
 
-  const std::shared_ptr<const UIImage>& image() const { return _image; }
-  void setImage(std::shared_ptr<const UIImage> image) { _image = std::move(image); }
+  const Ref<UIImage>& image() const { return _image; }
+  void setImage(Ref<UIImage> image) { _image = std::move(image); }
   ContentMode contentMode() const { return _contentMode; }
 
 private:
-  std::shared_ptr<const UIImage> _image;
+  Ref<UIImage> _image;
   ContentMode _contentMode = ContentMode::ScaleToFill;
 };

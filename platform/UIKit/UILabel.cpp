@@ -9,6 +9,6 @@ UILabel::UILabel(CGRect frame) : UIView(frame), _textColor(UIColor::blackColor()
   setUserInteractionEnabled(false);
 }
 
-void UILabel::setTextColor(std::shared_ptr<const UIColor> color) {
+void UILabel::setTextColor(Ref<UIColor> color) {
   _textColor = color ? std::move(color) : UIColor::blackColor();
 }

@@ -16,8 +16,8 @@ public:
   const std::string& text() const { return _text; }
   void setText(std::string text) { _text = std::move(text); }
   // Black until set, as the platform's default.
-  const std::shared_ptr<const UIColor>& textColor() const { return _textColor; }
-  void setTextColor(std::shared_ptr<const UIColor> color);
+  const Ref<UIColor>& textColor() const { return _textColor; }
+  void setTextColor(Ref<UIColor> color);
   CGFloat fontSize() const { return _fontSize; }
   void setFontSize(CGFloat size) { _fontSize = size; }
   bool isBold() const { return _bold; }
@@ -34,7 +34,7 @@ public:
 
 private:
   std::string _text;
-  std::shared_ptr<const UIColor> _textColor;
+  Ref<UIColor> _textColor;
   CGFloat _fontSize = 17;
   bool _bold = false;
   TextAlignment _textAlignment = TextAlignment::Left;

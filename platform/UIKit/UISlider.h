@@ -21,10 +21,8 @@ public:
   // The range keeps minimum <= maximum; the value is clamped into it again.
   void setMinimumValue(float value);
   void setMaximumValue(float value);
-  const std::shared_ptr<const UIColor>& minimumTrackTintColor() const { return _minimumTrackTint; }
-  void setMinimumTrackTintColor(std::shared_ptr<const UIColor> color) {
-    _minimumTrackTint = std::move(color);
-  }
+  const Ref<UIColor>& minimumTrackTintColor() const { return _minimumTrackTint; }
+  void setMinimumTrackTintColor(Ref<UIColor> color) { _minimumTrackTint = std::move(color); }
 
   // Host: where the thumb's centre lies for a value, in the slider's coordinates (the renderer
   // draws the thumb there).
@@ -43,5 +41,5 @@ private:
   float valueAtX(CGFloat x) const;
 
   float _value = 0, _minimumValue = 0, _maximumValue = 1;
-  std::shared_ptr<const UIColor> _minimumTrackTint;
+  Ref<UIColor> _minimumTrackTint;
 };

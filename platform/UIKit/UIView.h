@@ -22,10 +22,8 @@ public:
   void setFrame(CGRect frame);
   // Origin 0, 0 for a plain view (a scroll view puts its content offset there).
   virtual CGRect bounds() const { return {{0, 0}, _frame.size}; }
-  const std::shared_ptr<const UIColor>& backgroundColor() const { return _backgroundColor; }
-  void setBackgroundColor(std::shared_ptr<const UIColor> color) {
-    _backgroundColor = std::move(color);
-  }
+  const Ref<UIColor>& backgroundColor() const { return _backgroundColor; }
+  void setBackgroundColor(Ref<UIColor> color) { _backgroundColor = std::move(color); }
   bool isHidden() const { return _hidden; }
   void setHidden(bool hidden) { _hidden = hidden; }
   bool clipsToBounds() const { return _clipsToBounds; }
@@ -77,7 +75,7 @@ protected:
   virtual void willRemoveSubview(UIView* /*view*/) {}
 
   CGRect _frame;
-  std::shared_ptr<const UIColor> _backgroundColor;
+  Ref<UIColor> _backgroundColor;
   bool _hidden = false;
   bool _clipsToBounds = false;
   bool _userInteractionEnabled = true;

@@ -2,6 +2,8 @@
 #include "Foundation/NSData.h"
 #include "Foundation/NSString.h"
 #include "UIKit/ImageCodec.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIView.h"
 #include "support/ImageFixtures.h"
 #include "support/TestDevice.h"
 
@@ -151,7 +153,7 @@ TEST(UIImagePNGRepresentation, IsLossless) {
 
   struct Case {
     const char* name;
-    std::shared_ptr<UIImage> image;
+    Ref<UIImage> image;
     std::vector<std::uint8_t> pixels;
     char colourType; // byte 25 of the file: 2 RGB, 6 RGBA
   };
@@ -180,6 +182,19 @@ TEST(UIImagePNGRepresentation, NothingForNoImageOrOneThatDoesNotDecode) {
   auto undecodable = UIImage::imageWithData(data(fixtures::pngClaiming(64, 64)));
   ASSERT_NE(undecodable, nullptr);
   EXPECT_EQ(UIImagePNGRepresentation(undecodable), nullptr);
+}
+
+// A view without a background, a plain colour without a pattern: reading them reaches the nil
+// stand-ins, which answer nothing rather than crash.
+TEST(UIKitValues, EmptyReferencesAnswerNothing) {
+  Ref<UIImage> noImage;
+  EXPECT_EQ(noImage->size().width, 0);
+  EXPECT_EQ(noImage->bitmap(), nullptr);
+  EXPECT_EQ(noImage->data(), nullptr);
+  UIView view;
+  EXPECT_EQ(view.backgroundColor()->alpha(), 0);
+  EXPECT_EQ(view.backgroundColor()->patternImage(), nullptr);
+  EXPECT_EQ(UIColor::redColor()->patternImage()->pixelWidth(), 0u);
 }
 
 } // namespace

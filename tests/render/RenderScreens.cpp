@@ -7,7 +7,7 @@ namespace screens {
 
 namespace {
 // Two-point stripes of light and lighter grey-blue, one point per pixel pair.
-std::shared_ptr<UIImage> pinstripes() {
+Ref<UIImage> pinstripes() {
   ImageBitmap tile;
   tile.width = 14;
   tile.height = 1;
@@ -85,8 +85,7 @@ void MainScreen::openPanel(float red, float green, float blue) {
   label->setTextColor(UIColor::colorWithRedGreenBlueAlpha(red, green, blue, 1));
   panel->addSubview(label);
   float values[] = {red, green, blue};
-  std::shared_ptr<UIColor> tints[] = {UIColor::redColor(), UIColor::greenColor(),
-                                      UIColor::blueColor()};
+  Ref<UIColor> tints[] = {UIColor::redColor(), UIColor::greenColor(), UIColor::blueColor()};
   for (int i = 0; i < 3; ++i) {
     auto slider = std::make_shared<UISlider>(CGRectMake(25, 50 + 30 * i, 270, 10));
     slider->setMinimumTrackTintColor(tints[i]);
@@ -102,9 +101,8 @@ void MainScreen::openPanel(float red, float green, float blue) {
   window->layoutIfNeeded();
 }
 
-std::shared_ptr<UIImage> gradientImage(std::uint32_t width, std::uint32_t height,
-                                       std::array<int, 3> top, std::array<int, 3> bottom,
-                                       CGFloat scale) {
+Ref<UIImage> gradientImage(std::uint32_t width, std::uint32_t height, std::array<int, 3> top,
+                           std::array<int, 3> bottom, CGFloat scale) {
   ImageBitmap bitmap;
   bitmap.width = width;
   bitmap.height = height;
@@ -122,9 +120,8 @@ std::shared_ptr<UIImage> gradientImage(std::uint32_t width, std::uint32_t height
 }
 
 BannerScreen::BannerScreen(const std::string& title, const std::string& message,
-                           std::shared_ptr<UIColor> titleColor,
-                           std::shared_ptr<UIColor> messageColor,
-                           std::shared_ptr<UIColor> background, std::shared_ptr<UIImage> picture) {
+                           Ref<UIColor> titleColor, Ref<UIColor> messageColor,
+                           Ref<UIColor> background, Ref<UIImage> picture) {
   window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
   window->makeKeyAndVisible();
   SBBannerController controller(window.get());

@@ -47,16 +47,14 @@ private:
 };
 
 // A picture in memory: a vertical gradient from top to bottom (0-255 components).
-std::shared_ptr<UIImage> gradientImage(std::uint32_t width, std::uint32_t height,
-                                       std::array<int, 3> top, std::array<int, 3> bottom,
-                                       CGFloat scale);
+Ref<UIImage> gradientImage(std::uint32_t width, std::uint32_t height, std::array<int, 3> top,
+                           std::array<int, 3> bottom, CGFloat scale);
 
 // A SpringBoard window with one banner, themed the way the extension themes it.
 struct BannerScreen {
   // picture nullptr: the background colour shows.
-  BannerScreen(const std::string& title, const std::string& message,
-               std::shared_ptr<UIColor> titleColor, std::shared_ptr<UIColor> messageColor,
-               std::shared_ptr<UIColor> background, std::shared_ptr<UIImage> picture);
+  BannerScreen(const std::string& title, const std::string& message, Ref<UIColor> titleColor,
+               Ref<UIColor> messageColor, Ref<UIColor> background, Ref<UIImage> picture);
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<SBBulletinBannerView> banner;
 };
