@@ -1,59 +1,24 @@
 #include "BannerEmulation.h"
 
-#include "GuestCpu.h"
-#include "GuestHeap.h"
-#include "HostImports.h"
-#include "LibSystemShims.h"
-#include "LoadedImage.h"
-#include "ObjcRuntimeModel.h"
-#include "PlatformMessages.h"
-
-#include "SpringBoard/SBBulletinBannerView.h"
-#include "simulator/UIViewDump.h"
+#include "GuestProcess.h"
 
 #include <fmt/format.h>
 
-namespace {
-constexpr std::uint64_t kImageBase = 0x100000;
-constexpr std::string_view kClassPrefix = "_OBJC_CLASS_$_";
-} // namespace
+#include "SpringBoard/SBBulletinBannerView.h"
+#include "simulator/UIViewDump.h"
 
 BannerEmulation::Report BannerEmulation::run(std::span<const std::uint8_t> dylib, GuestArch arch,
                                              const std::string& title, const std::string& message,
                                              bool keepMessages) {
   Report report;
   report.trace.keepMessages = keepMessages;
-  auto image = MachOImage::read(dylib, arch, &report.error);
-  if (!image) {
-    return report;
-  }
-  GuestCpu cpu(arch);
-  GuestHeap heap(cpu);
-  HostImports imports(cpu);
-  ObjcRuntimeModel runtime(cpu, heap, imports, report.trace);
-  PlatformMessages::addTo(runtime);
-  LibSystemShims::addTo(imports, cpu, heap);
-
-  auto resolve = [&](const std::string& symbol) -> std::uint64_t {
-    if (symbol.starts_with(kClassPrefix)) {
-      if (std::uint64_t cls = runtime.classNamed(symbol.substr(kClassPrefix.size()))) {
-        return cls;
-      }
-    }
-    return imports.resolve(symbol);
-  };
-  auto loaded = LoadedImage::load(*image, cpu, kImageBase, resolve, &report.error);
-  report.unmodelled = imports.unmodelled();
+  GuestProcess process(arch, report.trace);
+  bool loaded = process.load(dylib, &report.error);
+  report.unmodelled = process.imports.unmodelled();
   if (!loaded) {
     return report;
   }
-
-  for (std::uint64_t initializer : loaded->initializers()) {
-    if (!cpu.call(initializer, {}, &report.error)) {
-      report.error = fmt::format("initialiser 0x{:x}: {}", initializer, report.error);
-      return report;
-    }
-  }
+  ObjcRuntimeModel& runtime = process.runtime;
 
   auto banner = std::make_shared<SBBulletinBannerView>(title, message);
   std::uint64_t guestBanner = runtime.guestObject(banner);

@@ -1,5 +1,6 @@
 #include "GuestCpu.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <stdexcept>
 #include <unicorn/unicorn.h>
@@ -194,20 +195,48 @@ void GuestCpu::fail(std::string error) {
   uc_emu_stop(uc_);
 }
 
-bool GuestCpu::call(std::uint64_t address, std::span<const std::uint64_t> arguments,
-                    std::string* error) {
-  if (arguments.size() > 4) {
-    throw std::logic_error("at most four arguments");
+void GuestCpu::finish() {
+  if (depth_ != 1) {
+    fail("a call that never returns, made from within another call");
+    return;
   }
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  finished_ = true;
+  // Below the caller's frame, 16-byte aligned as both conventions want.
+  stackTop_ = (sp() - 0x100) & ~std::uint64_t{15};
+  uc_emu_stop(uc_);
+}
+
+bool GuestCpu::call(std::uint64_t address, std::span<const std::uint64_t> arguments,
+                    std::string* error, std::uint64_t* result) {
+  bool arm64 = arch_ == GuestArch::Arm64;
+  if (arguments.size() > 8) {
+    throw std::logic_error("at most eight arguments");
+  }
+  uc_context* caller = nullptr;
+  std::uint64_t top = stackTop_;
+  if (depth_ > 0) {
+    check(uc_context_alloc(uc_, &caller), "context");
+    check(uc_context_save(uc_, caller), "context");
+    top = (sp() - 0x100) & ~std::uint64_t{15};
+  }
+  std::size_t inRegisters = std::min<std::size_t>(arguments.size(), arm64 ? 8 : 4);
+  for (std::size_t i = 0; i < inRegisters; ++i) {
     setReg(static_cast<int>(i), arguments[i]);
   }
-  setSp(stackTop_);
-  setReg(arch_ == GuestArch::Arm64 ? 30 : 14, returnStub_);
-  if (arch_ == GuestArch::Arm64) {
-    setReg(29, 0);
+  std::uint64_t stack = top;
+  for (std::size_t i = inRegisters; i < arguments.size(); ++i) {
+    stack -= 4;
   }
-  if (arch_ == GuestArch::Armv7) {
+  stack &= ~std::uint64_t{7};
+  for (std::size_t i = inRegisters; i < arguments.size(); ++i) {
+    auto word = static_cast<std::uint32_t>(arguments[i]);
+    write(stack + 4 * (i - inRegisters), &word, 4);
+  }
+  setSp(stack);
+  setReg(arm64 ? 30 : 14, returnStub_);
+  if (arm64) {
+    setReg(29, 0);
+  } else {
     // The Thumb bit in the state register as well: Unicorn keeps the state of the call before
     // when only the start address says Thumb.
     std::uint32_t cpsr = 0;
@@ -215,19 +244,35 @@ bool GuestCpu::call(std::uint64_t address, std::span<const std::uint64_t> argume
     cpsr = (address & 1) != 0 ? cpsr | kThumbState : cpsr & ~kThumbState;
     uc_reg_write(uc_, UC_ARM_REG_CPSR, &cpsr);
   }
-  failure_.clear();
-  uc_err err = uc_emu_start(uc_, address, returnStub_, kCallTimeoutMicroseconds, 0);
+  if (depth_ == 0) {
+    failure_.clear();
+  }
+  ++depth_;
+  // Only the outermost call has a timer: Unicorn's timer thread does not nest.
+  uc_err err =
+      uc_emu_start(uc_, address, returnStub_, depth_ == 1 ? kCallTimeoutMicroseconds : 0, 0);
+  --depth_;
   std::uint64_t pc = 0;
   uc_reg_read(uc_, pcRegister(arch_), &pc);
+  if (result != nullptr) {
+    *result = reg(0);
+  }
+  bool finished = finished_ && depth_ == 0;
+  finished_ = false;
+  std::uint64_t lr = returnAddress();
+  if (caller != nullptr) {
+    uc_context_restore(uc_, caller);
+    uc_context_free(caller);
+  }
   if (!failure_.empty()) {
     *error = failure_;
     return false;
   }
   if (err != UC_ERR_OK) {
-    *error = fmt::format("{} at pc 0x{:x} (lr 0x{:x})", uc_strerror(err), pc, returnAddress());
+    *error = fmt::format("{} at pc 0x{:x} (lr 0x{:x})", uc_strerror(err), pc, lr);
     return false;
   }
-  if (pc != returnStub_) {
+  if (pc != returnStub_ && !finished) {
     *error = fmt::format("the call did not return within {} s (pc 0x{:x})",
                          kCallTimeoutMicroseconds / 1'000'000, pc);
     return false;

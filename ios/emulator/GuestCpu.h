@@ -47,11 +47,19 @@ public:
   // A host function at a fresh address in the guest; the handler reads arguments and sets the
   // results from the registers. Name is for the trace and errors.
   std::uint64_t addHostFunction(std::string name, std::function<void()> handler);
-  // Calls guest code at address with integer arguments, until it returns; false with a
-  // one-line reason when it faults, runs too long or a host function stopped it.
-  bool call(std::uint64_t address, std::span<const std::uint64_t> arguments, std::string* error);
+  // Calls guest code at address with integer arguments (at most eight; armv7 passes those
+  // after the fourth on the stack), until it returns; false with a one-line reason when it
+  // faults, runs too long or a host function stopped it. result, when given, gets r0 or x0. From a
+  // host function it runs nested, below the caller's stack, and leaves the caller's registers as
+  // they were.
+  bool call(std::uint64_t address, std::span<const std::uint64_t> arguments, std::string* error,
+            std::uint64_t* result = nullptr);
   // From a host function: ends the current call with this error.
   void fail(std::string error);
+  // From a host function of an outermost call: ends that call as though it returned, and keeps
+  // the frames it stands in; later calls run below them (as a run loop runs under
+  // UIApplicationMain, which never returns).
+  void finish();
 
 private:
   static void onInterrupt(uc_struct* uc, std::uint32_t number, void* self);
@@ -67,4 +75,6 @@ private:
   std::uint64_t returnStub_ = 0;
   std::uint64_t stackTop_ = 0;
   std::string failure_;
+  int depth_ = 0;
+  bool finished_ = false;
 };

@@ -9,7 +9,8 @@ constexpr std::uint64_t kPage = 0x4000;
 
 bool insideSegments(const MachOImage& image, std::uint64_t address) {
   for (const auto& s : image.segments()) {
-    if (address >= s.address && address + image.pointerSize() <= s.address + s.size) {
+    if (!s.reserved && address >= s.address &&
+        address + image.pointerSize() <= s.address + s.size) {
       return true;
     }
   }
@@ -27,6 +28,9 @@ std::optional<LoadedImage> LoadedImage::load(const MachOImage& image, GuestCpu& 
   loaded.slide_ = base - low;
   cpu.map(base, high - low);
   for (const auto& s : image.segments()) {
+    if (s.reserved) {
+      continue;
+    }
     cpu.write(s.address + loaded.slide_, image.bytes().data() + s.fileOffset, s.fileSize);
   }
   for (std::uint64_t at : image.rebases()) {
@@ -44,6 +48,9 @@ std::optional<LoadedImage> LoadedImage::load(const MachOImage& image, GuestCpu& 
     }
     cpu.writePointer(bind.address + loaded.slide_,
                      resolve(bind.symbol) + static_cast<std::uint64_t>(bind.addend));
+  }
+  if (image.entry() != 0) {
+    loaded.entry_ = image.entry() + loaded.slide_;
   }
   for (std::uint64_t at : image.initializerPointers()) {
     loaded.initializers_.push_back(cpu.readPointer(at + loaded.slide_));

@@ -25,11 +25,14 @@ public:
   std::uint64_t slide() const { return slide_; }
   // The initialisers' addresses (Thumb bit kept), in the order dyld runs them.
   const std::vector<std::uint64_t>& initializers() const { return initializers_; }
+  // An executable's entry (main, Thumb bit kept); 0 for a dylib.
+  std::uint64_t entry() const { return entry_; }
   // A defined symbol's guest address, or nothing.
   std::optional<std::uint64_t> symbol(const std::string& name) const;
 
 private:
   const MachOImage* image_ = nullptr;
   std::uint64_t slide_ = 0;
+  std::uint64_t entry_ = 0;
   std::vector<std::uint64_t> initializers_;
 };

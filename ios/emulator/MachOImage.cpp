@@ -11,11 +11,12 @@ constexpr std::uint32_t kMagic32 = 0xfeedface;
 constexpr std::uint32_t kMagic64 = 0xfeedfacf;
 constexpr std::uint32_t kCpuArm = 12;
 constexpr std::uint32_t kCpuArm64 = 0x0100000c;
-constexpr std::uint32_t kFileTypeDylib = 6;
+constexpr std::uint32_t kFileTypeExecute = 2, kFileTypeDylib = 6;
+constexpr std::uint32_t kFlagPie = 0x200000;
 
 constexpr std::uint32_t kSegment = 0x1, kSymtab = 0x2;
 constexpr std::uint32_t kSegment64 = 0x19, kDyldInfo = 0x22, kDyldInfoOnly = 0x80000022;
-constexpr std::uint32_t kChainedFixups = 0x80000034;
+constexpr std::uint32_t kChainedFixups = 0x80000034, kMain = 0x80000028;
 constexpr std::uint32_t kSectionTypeMask = 0xff, kModInitFuncPointers = 0x9;
 
 // Bounds-checked little- or big-endian reads from a byte span.
@@ -160,10 +161,14 @@ bool MachOImage::parse(std::string* error) {
     *error = fmt::format("not a {} Mach-O slice", archName(arch_));
     return false;
   }
-  if (in.u32(12) != kFileTypeDylib) {
-    *error = "not a dylib";
+  std::uint32_t fileType = in.u32(12);
+  if (fileType != kFileTypeDylib && fileType != kFileTypeExecute) {
+    *error = "neither a dylib nor an executable";
     return false;
   }
+  kind_ = fileType == kFileTypeDylib ? Kind::Dylib : Kind::Executable;
+  pie_ = (in.u32(24) & kFlagPie) != 0;
+  std::optional<std::uint64_t> entryOffset;
   std::uint32_t commands = in.u32(16), commandsSize = in.u32(20);
   if (!in.has(headerSize, commandsSize)) {
     *error = "load commands run past the file";
@@ -195,6 +200,7 @@ bool MachOImage::parse(std::string* error) {
       segment.size = field(1);
       segment.fileOffset = field(2);
       segment.fileSize = field(3);
+      segment.reserved = in.u32(at + (seg64 ? 60 : 44)) == 0 && segment.fileSize == 0;
       if (!in.has(segment.fileOffset, segment.fileSize) || segment.fileSize > segment.size) {
         *error = fmt::format("segment {} lies outside the file", segment.name);
         return false;
@@ -232,6 +238,12 @@ bool MachOImage::parse(std::string* error) {
     } else if (cmd == kChainedFixups) {
       *error = "chained fixups are not read (the device linkers write dyld information)";
       return false;
+    } else if (cmd == kMain) {
+      if (size < 24) {
+        *error = "entry point command is malformed";
+        return false;
+      }
+      entryOffset = in.u64(at + 8);
     } else if (cmd == kSymtab) {
       if (size < 24 ||
           !readSymbols(in.u32(at + 8), in.u32(at + 12), in.u32(at + 16), in.u32(at + 20), error)) {
@@ -246,6 +258,17 @@ bool MachOImage::parse(std::string* error) {
   if (segments_.empty()) {
     *error = "no segments";
     return false;
+  }
+  if (kind_ == Kind::Executable) {
+    // The entry lies in __TEXT, which starts at the Mach header.
+    auto text = std::find_if(segments_.begin(), segments_.end(),
+                             [](const MachOSegment& s) { return s.name == "__TEXT"; });
+    if (!entryOffset || text == segments_.end() ||
+        (*entryOffset & ~std::uint64_t{1}) >= text->fileSize) {
+      *error = "no entry point (LC_MAIN) inside __TEXT";
+      return false;
+    }
+    entry_ = text->address + *entryOffset;
   }
   if (!haveDyldInfo) {
     *error = "no dyld information (rebases and binds)";
@@ -441,7 +464,7 @@ bool MachOImage::readBinds(std::span<const std::uint8_t> opcodes, bool lazy, std
 std::uint64_t MachOImage::lowAddress() const {
   std::uint64_t low = UINT64_MAX;
   for (const auto& s : segments_) {
-    if (s.size != 0) {
+    if (s.size != 0 && !s.reserved) {
       low = std::min(low, s.address);
     }
   }
@@ -451,7 +474,9 @@ std::uint64_t MachOImage::lowAddress() const {
 std::uint64_t MachOImage::highAddress() const {
   std::uint64_t high = 0;
   for (const auto& s : segments_) {
-    high = std::max(high, s.address + s.size);
+    if (!s.reserved) {
+      high = std::max(high, s.address + s.size);
+    }
   }
   return high;
 }

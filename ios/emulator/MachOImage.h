@@ -1,5 +1,6 @@
-// One slice of a Mach-O dylib as the loader needs it: segments, the pointers to rebase, the
-// imports to bind (lazy ones included), the initialisers and the defined symbols.
+// One slice of a Mach-O dylib or executable as the loader needs it: segments, the pointers to
+// rebase, the imports to bind (lazy ones included), the initialisers, the defined symbols and,
+// for an executable, its entry point.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ enum class GuestArch { Armv7, Arm64 };
 struct MachOSegment {
   std::string name;
   std::uint64_t address = 0, size = 0, fileOffset = 0, fileSize = 0;
+  // An executable's __PAGEZERO: no access, nothing of it is mapped.
+  bool reserved = false;
 };
 
 struct MachOBind {
@@ -25,14 +28,22 @@ struct MachOBind {
 
 class MachOImage {
 public:
+  enum class Kind { Dylib, Executable };
+
   // The slice of arch in a fat or thin file; nothing, with a one-line reason, when the file is
-  // not a dylib of that architecture or its load commands or fixups are malformed.
+  // not a dylib or executable of that architecture or its load commands or fixups are
+  // malformed.
   static std::optional<MachOImage> read(std::span<const std::uint8_t> file, GuestArch arch,
                                         std::string* error);
   static const char* archName(GuestArch arch);
 
   GuestArch arch() const { return arch_; }
   unsigned pointerSize() const { return arch_ == GuestArch::Arm64 ? 8 : 4; }
+  Kind kind() const { return kind_; }
+  // MH_PIE: the executable may be loaded at any slide.
+  bool positionIndependent() const { return pie_; }
+  // An executable's LC_MAIN entry, unslid (a Thumb function's low bit set); 0 for a dylib.
+  std::uint64_t entry() const { return entry_; }
   const std::vector<MachOSegment>& segments() const { return segments_; }
   // The slice's bytes, which segments' file offsets index.
   std::span<const std::uint8_t> bytes() const { return bytes_; }
@@ -43,7 +54,7 @@ public:
   const std::vector<std::uint64_t>& initializerPointers() const { return initializers_; }
   // Defined external symbols; a Thumb function's address has its low bit set.
   const std::map<std::string, std::uint64_t>& symbols() const { return symbols_; }
-  // Lowest and highest (exclusive) unslid addresses of the segments.
+  // Lowest and highest (exclusive) unslid addresses of the mapped segments.
   std::uint64_t lowAddress() const;
   std::uint64_t highAddress() const;
 
@@ -55,6 +66,9 @@ private:
                    std::uint32_t stringSize, std::string* error);
 
   GuestArch arch_ = GuestArch::Arm64;
+  Kind kind_ = Kind::Dylib;
+  bool pie_ = false;
+  std::uint64_t entry_ = 0;
   std::vector<std::uint8_t> bytes_;
   std::vector<MachOSegment> segments_;
   std::vector<std::uint64_t> rebases_;

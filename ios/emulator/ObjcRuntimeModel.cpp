@@ -45,6 +45,8 @@ ObjcRuntimeModel::ObjcRuntimeModel(GuestCpu& cpu, GuestHeap& heap, HostImports& 
   classes_["+__NSCFConstantString"] = std::move(meta);
   classes_["__NSCFConstantString"] = std::move(constant);
   addRuntimeFunctions();
+  addClassFunctions();
+  addMemoryFunctions();
 }
 
 ObjcRuntimeModel::~ObjcRuntimeModel() = default;
@@ -145,6 +147,9 @@ std::uint64_t ObjcRuntimeModel::classNamed(const std::string& name) {
   if (name == constantStringClass_->name) {
     return constantStringClass_->address;
   }
+  if (std::uint64_t made = guestClassNamed(name)) {
+    return made;
+  }
   ModelClass* cls = modelClass(reinterpret_cast<Class>(objc_getClass(name.c_str())));
   return cls != nullptr ? cls->address : 0;
 }
@@ -156,6 +161,9 @@ ObjcRuntimeModel::ModelClass* ObjcRuntimeModel::classAt(std::uint64_t address) c
 
 ObjcRuntimeModel::ModelClass* ObjcRuntimeModel::classOfObject(std::uint64_t address) {
   std::uint64_t isa = 0;
+  if (dead_.contains(address)) {
+    throw std::runtime_error(fmt::format("message to 0x{:x}, a deallocated instance", address));
+  }
   if (!cpu_.read(address, &isa, cpu_.pointerSize()) || classAt(isa) == nullptr) {
     throw std::runtime_error(fmt::format("message to 0x{:x}, which is no object", address));
   }
@@ -186,6 +194,9 @@ std::uint64_t ObjcRuntimeModel::placeholder(std::uint64_t cls) {
   ModelClass* model = classAt(cls);
   if (model == nullptr || model->isMeta()) {
     throw std::runtime_error("alloc sent to no class");
+  }
+  if (model->made) {
+    return makeInstance(model);
   }
   std::uint64_t address = heap_.allocate(model->instanceSize);
   cpu_.writePointer(address, model->address);
@@ -281,6 +292,12 @@ void ObjcRuntimeModel::dispatch(bool structReturn) {
   GuestCall call(cpu_, structReturn);
   std::uint64_t self = call.pointer();
   std::uint64_t sel = call.pointer();
+  dispatchFrom(nullptr, call, self, sel, structReturn);
+}
+
+// From the class of self, or from start for a super send (self already in place).
+void ObjcRuntimeModel::dispatchFrom(ModelClass* start, GuestCall& call, std::uint64_t self,
+                                    std::uint64_t sel, bool structReturn) {
   std::string name = selectorName(sel);
   if (self == 0) {
     trace_.message(fmt::format("[nil {}]", name));
@@ -294,7 +311,11 @@ void ObjcRuntimeModel::dispatch(bool structReturn) {
     return;
   }
   ModelClass* cls = classOfObject(self);
-  trace_.message(fmt::format("{}[{} {}]", cls->isMeta() ? '+' : '-', cls->name, name));
+  if (start != nullptr) {
+    cls = start;
+  }
+  trace_.message(fmt::format("{}[{} {}]{}", cls->isMeta() ? '+' : '-', cls->name, name,
+                             start != nullptr ? " (super)" : ""));
   for (ModelClass* c = cls; c != nullptr; c = c->superclass) {
     if (auto it = c->guestMethods.find(sel); it != c->guestMethods.end()) {
       cpu_.jump(it->second); // a tail call: the arguments are where the method expects them
@@ -318,15 +339,18 @@ void ObjcRuntimeModel::dispatch(bool structReturn) {
                                        cls->isMeta() ? '+' : '-', cls->name, name));
 }
 
-bool ObjcRuntimeModel::send(std::uint64_t self, const std::string& name, std::string* error) {
+bool ObjcRuntimeModel::send(std::uint64_t self, const std::string& name, std::string* error,
+                            std::span<const std::uint64_t> arguments, std::uint64_t* result) {
   std::uint64_t sel = selector(name);
   std::uint64_t imp = implementation(classOfObject(self), sel);
   if (imp == 0) {
     *error = fmt::format("unrecognized selector {}", name);
     return false;
   }
-  const std::uint64_t arguments[] = {self, sel};
-  return cpu_.call(imp, arguments, error);
+  std::vector<std::uint64_t> all{self, sel};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  trace_.message(fmt::format("(platform) -[{} {}]", classOfObject(self)->name, name));
+  return cpu_.call(imp, all, error, result);
 }
 
 void ObjcRuntimeModel::returned(std::uint64_t object, const std::string& selector) {
@@ -349,8 +373,8 @@ void ObjcRuntimeModel::retain(std::uint64_t object) {
 }
 
 void ObjcRuntimeModel::release(std::uint64_t object) {
-  if (object != 0) {
-    --references_[object];
+  if (object != 0 && --references_[object] == 0 && isGuestMade(object)) {
+    dealloc(object);
   }
 }
 
@@ -527,16 +551,13 @@ void ObjcRuntimeModel::addRuntimeFunctions() {
       c.returnPointer(object);
     });
   }
-  // The pool that would release these is never drained here: the result stays borrowed.
   for (const char* identity : {"_objc_autorelease", "_objc_autoreleaseReturnValue"}) {
     fn(identity, [this](GuestCall& c) {
       std::uint64_t object = c.pointer();
-      release(object);
+      autorelease(object);
       c.returnPointer(object);
     });
   }
   fn("_objc_retainAutorelease", [](GuestCall& c) { c.returnPointer(c.pointer()); });
   fn("_objc_release", [this](GuestCall& c) { release(c.pointer()); });
-  fn("_objc_autoreleasePoolPush", [](GuestCall& c) { c.returnPointer(1); });
-  fn("_objc_autoreleasePoolPop", [](GuestCall&) {});
 }

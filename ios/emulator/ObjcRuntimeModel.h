@@ -1,8 +1,11 @@
 // A small model of the device's Objective-C runtime for guest code: classes by name (those the
-// host platform registers), selectors, objects that stand for host objects, instance
-// variables laid out in guest memory, constant strings, and objc_msgSend, which runs a
-// method the guest installed or the host code that answers the message. A message nobody
-// answers stops the guest, as the device's "unrecognized selector" exception would.
+// host platform registers, and those the guest makes at run time over them), selectors,
+// objects that stand for host objects, instance variables laid out in guest memory, constant
+// strings, weak references, autorelease pools, and objc_msgSend (and the super sends), which
+// run a method the guest installed or the host code that answers the message. A message
+// nobody answers stops the guest, as the device's "unrecognized selector" exception would.
+// An instance of a class the guest made stands for a host object of the nearest host class
+// above it, made when it is allocated: host messages answer for it and its guest methods win.
 #pragma once
 
 #include "GuestCall.h"
@@ -11,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,7 +41,13 @@ public:
     const std::string& selector;
   };
   using Method = std::function<void(Message&)>;
+  using Factory = std::function<Object()>;
   enum class Result { Plain, Struct };
+  // A method the guest added with class_addMethod, for the report.
+  struct AddedMethod {
+    std::string className, selector, types;
+    bool classMethod = false;
+  };
 
   ObjcRuntimeModel(GuestCpu& cpu, GuestHeap& heap, HostImports& imports, EmulationTrace& trace);
   ~ObjcRuntimeModel();
@@ -45,6 +56,10 @@ public:
   // A Struct result comes through objc_msgSend_stret on armv7.
   void addMethod(const std::string& className, const std::string& selector, bool classMethod,
                  Method method, Result result = Result::Plain);
+
+  // How to make the host object that an instance of a guest-made subclass of className stands
+  // for.
+  void addFactory(const std::string& className, Factory factory);
 
   std::uint64_t selector(const std::string& name);
   // The class object, or 0 when the host has no class of that name.
@@ -69,6 +84,8 @@ public:
   void returned(std::uint64_t object, const std::string& selector);
   void retain(std::uint64_t object);
   void release(std::uint64_t object);
+  // Into the innermost pool; released at once when none is open (a pool nobody drains).
+  void autorelease(std::uint64_t object);
   // The counts so far, to compare a later pass against.
   std::map<std::uint64_t, long> references() const { return references_; }
   // Objects whose count changed since before, one line each ("NSString 0x20001000: 1
@@ -80,9 +97,24 @@ public:
   bool isKindOf(std::uint64_t object, std::uint64_t cls);
   std::uint64_t classOf(std::uint64_t object);
 
-  // Sends a message with no arguments from the host: runs the guest's method when it
-  // installed one. False with the reason when the guest failed.
-  bool send(std::uint64_t self, const std::string& selector, std::string* error);
+  // Sends a message from the host with integer and pointer arguments (ids, NSInteger, BOOL),
+  // as the platform would: runs the guest's method when it installed one. False with the
+  // reason when the guest failed or nothing answers; result gets the raw result register(s).
+  bool send(std::uint64_t self, const std::string& selector, std::string* error,
+            std::span<const std::uint64_t> arguments = {}, std::uint64_t* result = nullptr);
+  // The guest's class of that name (made at run time and registered), or 0.
+  std::uint64_t guestClassNamed(const std::string& name) const;
+  bool isGuestMade(std::uint64_t object);
+  // Every method class_addMethod added, in order.
+  const std::vector<AddedMethod>& addedMethods() const { return addedMethods_; }
+
+  // Autorelease pools as the platform's run loop keeps one around each event.
+  std::uint64_t pushPool();
+  // Releases what was autoreleased since the push; false with the reason when a dealloc the
+  // releases ran failed.
+  bool popPool(std::uint64_t token, std::string* error);
+  // Instances of guest-made classes deallocated so far, by class name, in order.
+  const std::vector<std::string>& deallocated() const { return deallocated_; }
 
 private:
   struct ModelIvar {
@@ -100,6 +132,8 @@ private:
     std::vector<ModelIvar> ivars; // inherited ones first
     std::uint64_t instanceSize = 0;
     std::map<std::uint64_t, std::uint64_t> guestMethods; // selector to the guest's implementation
+    bool made = false;                                   // by objc_allocateClassPair
+    bool registered = true; // objc_registerClassPair done (always for a host class)
     bool isMeta() const { return instanceClass != nullptr; }
   };
 
@@ -112,6 +146,14 @@ private:
   std::uint64_t implementation(ModelClass* cls, std::uint64_t sel);
   std::uint64_t hostImplementation(ModelClass* cls, std::uint64_t sel);
   void dispatch(bool structReturn);
+  void dispatchFrom(ModelClass* start, GuestCall& call, std::uint64_t self, std::uint64_t sel,
+                    bool structReturn);
+  void superSend(bool structReturn, bool startAtSuperclass);
+  void addClassFunctions();
+  void addMemoryFunctions();
+  std::uint64_t makeInstance(ModelClass* cls);
+  void dealloc(std::uint64_t object);
+  void storeWeak(std::uint64_t location, std::uint64_t object);
   void runHostMethod(const Method& method, GuestCall& call, std::uint64_t self,
                      const std::string& selector);
   void addRuntimeFunctions();
@@ -134,4 +176,10 @@ private:
   std::map<std::string, std::pair<Method, Result>> methods_; // "+Class sel" / "-Class sel"
   std::map<std::pair<ModelClass*, std::uint64_t>, std::uint64_t> hostImplementations_;
   ModelClass* constantStringClass_ = nullptr;
+  std::map<std::string, Factory> factories_;
+  std::vector<AddedMethod> addedMethods_;
+  std::map<std::uint64_t, std::set<std::uint64_t>> weakLocations_; // object to its weak cells
+  std::vector<std::vector<std::uint64_t>> pools_;                  // autoreleased, per pool
+  std::set<std::uint64_t> dead_;                                   // deallocated instances
+  std::vector<std::string> deallocated_;
 };

@@ -10,10 +10,12 @@
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSNumber.h"
 #include "Foundation/NSString.h"
+#include "UIKit/UIApplication.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UIViewController.h"
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -143,9 +145,8 @@ void addObjectMethods(ObjcRuntimeModel& rt) {
       m.runtime.retain(m.self);
       m.call.returnPointer(m.self);
     });
-    // The pool that would release it is never drained here: the object stays borrowed.
     rt.addMethod("NSObject", "autorelease", classMethod, [](Message& m) {
-      m.runtime.release(m.self);
+      m.runtime.autorelease(m.self);
       m.call.returnPointer(m.self);
     });
     rt.addMethod("NSObject", "release", classMethod, [](Message& m) { m.runtime.release(m.self); });
@@ -421,9 +422,18 @@ void addUIKitMethods(ObjcRuntimeModel& rt) {
                [](Message& m) { returnObject(m, receiver<UILabel>(m)->textColor()); });
 }
 
+// The host classes that the guest's own classes may stand on.
+void addFactories(ObjcRuntimeModel& rt) {
+  rt.addFactory("NSObject", [] { return std::make_shared<NSObject>(); });
+  rt.addFactory("UIApplication", [] { return std::make_shared<UIApplication>(); });
+  rt.addFactory("UIViewController", [] { return std::make_shared<UIViewController>(); });
+  rt.addFactory("UIView", [] { return std::make_shared<UIView>(); });
+}
+
 } // namespace
 
 void PlatformMessages::addTo(ObjcRuntimeModel& runtime) {
+  addFactories(runtime);
   addObjectMethods(runtime);
   addValueMethods(runtime);
   addCollectionMethods(runtime);

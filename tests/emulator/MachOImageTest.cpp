@@ -80,7 +80,7 @@ TEST(MachOImage, MalformedFilesAreRefusedWithAReason) {
     std::vector<std::uint8_t> bytes;
     const char* error;
   };
-  auto executable = header64(2, 0, 0);
+  auto object = header64(1, 0, 0);
   auto pastEnd = header64(6, 1, 64);
   auto zeroSize = header64(6, 1, 8);
   zeroSize.resize(40, 0); // a command of size 0
@@ -94,7 +94,7 @@ TEST(MachOImage, MalformedFilesAreRefusedWithAReason) {
   const Case cases[] = {
       {"empty", {}, "not a Mach-O file"},
       {"text", {'h', 'e', 'l', 'l', 'o'}, "not a arm64 Mach-O slice"},
-      {"executable", executable, "not a dylib"},
+      {"object file", object, "neither a dylib nor an executable"},
       {"commands past the end", pastEnd, "load commands run past the file"},
       {"command of size 0", zeroSize, "load command 0 is malformed"},
       {"no segments", noSegments, "no segments"},

@@ -1,35 +1,9 @@
 // A banner hook written straight over the runtime's C entry points, as a device binding
 // sends its messages: the exact function type of each call, _stret for a struct on armv7,
 // CGFloat and BOOL by architecture, @"..." as constant strings.
-typedef struct objc_object* id;
-typedef struct objc_selector* SEL;
-typedef struct objc_class* Class;
-typedef struct objc_ivar* Ivar;
-typedef void (*IMP)(void);
-#if __LP64__
-typedef double CGFloat;
-typedef _Bool BOOL;
-#else
-typedef float CGFloat;
-typedef signed char BOOL;
-#endif
-typedef struct {
-  CGFloat x, y, width, height;
-} CGRect;
+#include "runtime.h"
 
-extern Class objc_getClass(const char*);
-extern SEL sel_registerName(const char*);
-extern Ivar class_getInstanceVariable(Class, const char*);
-extern long ivar_getOffset(Ivar);
-extern Class object_getClass(id);
-extern void objc_msgSend(void);
-#if !__LP64__
-extern void objc_msgSend_stret(void);
-#endif
 extern void MSHookMessageEx(Class, SEL, IMP, IMP*);
-
-#define STR(s) ((id)__builtin___CFStringMakeConstantString(s))
-#define SEND(type, ...) ((type)objc_msgSend)(__VA_ARGS__)
 
 static void (*previous)(id, SEL);
 
@@ -58,47 +32,48 @@ static id colour(id theme, id r, id g, id b) {
   float c[3];
   id keys[3] = {r, g, b};
   for (int i = 0; i < 3; ++i) {
-    id value = SEND(id (*)(id, SEL, id), theme, sel_registerName("objectForKey:"), keys[i]);
+    id value = SEND(id(*)(id, SEL, id), theme, sel_registerName("objectForKey:"), keys[i]);
     c[i] = SEND(float (*)(id, SEL), value, sel_registerName("floatValue"));
   }
-  id colour = SEND(id (*)(id, SEL, ColourFloat, ColourFloat, ColourFloat, ColourFloat),
+  id colour = SEND(id(*)(id, SEL, ColourFloat, ColourFloat, ColourFloat, ColourFloat),
                    (id)objc_getClass("UIColor"), sel_registerName("colorWithRed:green:blue:alpha:"),
                    c[0], c[1], c[2], 1.0);
 #ifdef FAULT_RETAIN
   // A reference taken and never given back: every banner would leak its colours.
-  SEND(id (*)(id, SEL), colour, sel_registerName("retain"));
+  SEND(id(*)(id, SEL), colour, sel_registerName("retain"));
 #endif
   return colour;
 }
 
 static id readDictionary(id path) {
-  return SEND(id (*)(id, SEL, id), (id)objc_getClass("NSDictionary"),
+  return SEND(id(*)(id, SEL, id), (id)objc_getClass("NSDictionary"),
               sel_registerName("dictionaryWithContentsOfFile:"), path);
 }
 
 static void layout(id self, SEL cmd) {
   id path = STR("/var/mobile/Library/Preferences/org.vantrel.vantrel.plist");
   id settings = readDictionary(path);
-  id manager = SEND(id (*)(id, SEL), (id)objc_getClass("NSFileManager"),
-                    sel_registerName("defaultManager"));
+  id manager =
+      SEND(id(*)(id, SEL), (id)objc_getClass("NSFileManager"), sel_registerName("defaultManager"));
   if (!settings &&
       !SEND(BOOL(*)(id, SEL, id), manager, sel_registerName("fileExistsAtPath:"), path)) {
     id keys[2] = {STR("CurrentTheme"), STR("System")};
     id values[2] = {STR("Aqua Shine"), STR("YES")};
-    id defaults = SEND(id (*)(id, SEL, id*, id*, unsigned long), (id)objc_getClass("NSDictionary"),
+    id defaults = SEND(id(*)(id, SEL, id*, id*, unsigned long), (id)objc_getClass("NSDictionary"),
                        sel_registerName("dictionaryWithObjects:forKeys:count:"), values, keys, 2ul);
-    SEND(BOOL(*)(id, SEL, id, BOOL), defaults, sel_registerName("writeToFile:atomically:"), path, 1);
+    SEND(BOOL(*)(id, SEL, id, BOOL), defaults, sel_registerName("writeToFile:atomically:"), path,
+         1);
     settings = readDictionary(path);
   }
   SEL objectForKey = sel_registerName("objectForKey:");
   SEL format = sel_registerName("stringWithFormat:");
   id NSString = (id)objc_getClass("NSString");
-  id name = SEND(id (*)(id, SEL, id, ...), NSString, format, STR("%@"),
-                 SEND(id (*)(id, SEL, id), settings, objectForKey, STR("CurrentTheme")));
-  id flag = SEND(id (*)(id, SEL, id, ...), NSString, format, STR("%@"),
-                 SEND(id (*)(id, SEL, id), settings, objectForKey, STR("System")));
+  id name = SEND(id(*)(id, SEL, id, ...), NSString, format, STR("%@"),
+                 SEND(id(*)(id, SEL, id), settings, objectForKey, STR("CurrentTheme")));
+  id flag = SEND(id(*)(id, SEL, id, ...), NSString, format, STR("%@"),
+                 SEND(id(*)(id, SEL, id), settings, objectForKey, STR("System")));
   BOOL system = SEND(BOOL(*)(id, SEL, id), flag, sel_registerName("isEqualToString:"), STR("YES"));
-  id info = SEND(id (*)(id, SEL, id, ...), NSString, format,
+  id info = SEND(id(*)(id, SEL, id, ...), NSString, format,
                  system ? STR("/Library/Application Support/Vantrel/%@/Info.plist")
                         : STR("/var/mobile/Library/Vantrel/%@/Info.plist"),
                  name);
@@ -114,12 +89,12 @@ static void layout(id self, SEL cmd) {
 #endif
   frame.height = 500;
   SEND(void (*)(id, SEL, CGRect), view, sel_registerName("setFrame:"), frame);
-  id picture = SEND(id (*)(id, SEL, id, ...), NSString, format,
+  id picture = SEND(id(*)(id, SEL, id, ...), NSString, format,
                     system ? STR("/Library/Application Support/Vantrel/%@/bannerbg@2x.png")
                            : STR("/var/mobile/Library/Vantrel/%@/bannerbg@2x.png"),
                     name);
   SEND(void (*)(id, SEL, id), view, sel_registerName("setImage:"),
-       SEND(id (*)(id, SEL, id), (id)objc_getClass("UIImage"),
+       SEND(id(*)(id, SEL, id), (id)objc_getClass("UIImage"),
             sel_registerName("imageWithContentsOfFile:"), picture));
   SEND(void (*)(id, SEL, id), ivar(self, "_messageLabel"), sel_registerName(SET_TEXT_COLOR),
        colour(theme, STR("MessageColorR"), STR("MessageColorG"), STR("MessageColorB")));
