@@ -8,7 +8,7 @@ Class NSString::class_() {
 }
 
 Ref<NSString> NSString::stringWithUTF8String(std::string_view text) {
-  return Ref<NSString>::adopted(newString(text));
+  return Ref<NSString>::adopted(objc::newString(text));
 }
 
 std::string NSString::string() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 struct objc_class;
@@ -33,12 +34,34 @@ Ivar class_getInstanceVariable(Class cls, const char* name);
 const char* ivar_getTypeEncoding(Ivar ivar);
 id object_getIvar(id object, Ivar ivar);
 SEL sel_registerName(const char* name);
+std::ptrdiff_t ivar_getOffset(Ivar ivar);
+
+// Classes made at run time (the app's own).
+Class objc_allocateClassPair(Class superclass, const char* name, std::size_t extraBytes);
+BOOL class_addIvar(Class cls, const char* name, std::size_t size, std::uint8_t alignment,
+                   const char* types);
+BOOL class_addMethod(Class cls, SEL name, IMP imp, const char* types);
+void objc_registerClassPair(Class cls);
+
+// Weak references (iOS 5 and later): a slot that reads as nil once its object is deallocated.
+id objc_initWeak(id* location, id object);
+id objc_storeWeak(id* location, id object);
+id objc_loadWeakRetained(id* location);
+void objc_copyWeak(id* to, id* from);
+void objc_destroyWeak(id* location);
 // Never called as declared: every call casts it to the function type of its message.
 void objc_msgSend();
+void objc_msgSendSuper();
 #if !defined(__arm64__)
 void objc_msgSend_stret();
 #endif
 }
+
+// The receiver and the class above the one whose method sends, for objc_msgSendSuper.
+struct objc_super {
+  id receiver;
+  Class superClass;
+};
 
 namespace objc {
 
@@ -62,6 +85,14 @@ template <class R, class... A> R send(id receiver, SEL selector, A... args) {
 // A class method: the class is the receiver.
 template <class R, class... A> R send(Class receiver, SEL selector, A... args) {
   return send<R>(reinterpret_cast<id>(receiver), selector, args...);
+}
+
+// The implementation of the class above: superclass is the superclass of the class whose
+// method sends (not of the receiver's class).
+template <class R, class... A> R sendSuper(id receiver, Class superclass, SEL selector, A... args) {
+  objc_super target{receiver, superclass};
+  return reinterpret_cast<R (*)(objc_super*, SEL, A...)>(&objc_msgSendSuper)(&target, selector,
+                                                                             args...);
 }
 
 } // namespace objc
