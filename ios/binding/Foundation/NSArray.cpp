@@ -1,19 +1,52 @@
 #include "NSArray.h"
 
-#include <vector>
+namespace {
+id objectAt(id array, NSUInteger index) {
+  static SEL selector = sel_registerName("objectAtIndex:");
+  return objc::send<id>(array, selector, index);
+}
+} // namespace
 
-Ref<NSArray> NSArray::arrayWithObjects(std::initializer_list<Ref<NSObject>> objects) {
+Ref<NSObject> NSArray::Iterator::operator*() const {
+  return Ref<NSObject>::retained(objectAt(array_, index_));
+}
+
+Class NSArray::class_() {
   static auto cls = reinterpret_cast<Class>(objc_getClass("NSArray"));
+  return cls;
+}
+
+Ref<NSArray> NSArray::array() {
+  static SEL selector = sel_registerName("array");
+  return Ref<NSArray>::retained(objc::send<id>(class_(), selector));
+}
+
+Ref<NSArray> NSArray::arrayWithObjects(Objects objects) {
   static SEL selector = sel_registerName("arrayWithObjects:count:");
   std::vector<id> list;
   list.reserve(objects.size());
   for (const Ref<NSObject>& object : objects) {
     list.push_back(object.get());
   }
-  return Ref<NSArray>::retained(objc::send<id>(cls, selector, static_cast<const id*>(list.data()),
+  return Ref<NSArray>::retained(objc::send<id>(class_(), selector,
+                                               static_cast<const id*>(list.data()),
                                                static_cast<NSUInteger>(list.size())));
 }
-BOOL NSArray::containsObject(const Ref<NSObject>& object) const {
+
+std::size_t NSArray::count() const {
+  static SEL selector = sel_registerName("count");
+  return objc::send<NSUInteger>(object_, selector);
+}
+
+Ref<NSObject> NSArray::objectAtIndex(std::size_t index) const {
+  // The device's raises past the end.
+  if (index >= count()) {
+    return nullptr;
+  }
+  return Ref<NSObject>::retained(objectAt(object_, static_cast<NSUInteger>(index)));
+}
+
+bool NSArray::containsObject(const Ref<NSObject>& object) const {
   static SEL selector = sel_registerName("containsObject:");
   return objc::send<BOOL>(object_, selector, object.get());
 }

@@ -3,23 +3,20 @@
 #include "NSArray.h"
 #include "NSString.h"
 
-namespace {
-Class dictionaryClass() {
+Class NSDictionary::class_() {
   static auto cls = reinterpret_cast<Class>(objc_getClass("NSDictionary"));
   return cls;
 }
-} // namespace
 
 Ref<NSDictionary> NSDictionary::dictionaryWithObjectsForKeys(const Ref<NSArray>& objects,
                                                              const Ref<NSArray>& keys) {
   static SEL selector = sel_registerName("dictionaryWithObjects:forKeys:");
-  return Ref<NSDictionary>::retained(
-      objc::send<id>(dictionaryClass(), selector, objects.get(), keys.get()));
+  return Ref<NSDictionary>::retained(objc::send<id>(class_(), selector, objects.get(), keys.get()));
 }
 
 Ref<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(const Ref<NSString>& path) {
   static SEL selector = sel_registerName("dictionaryWithContentsOfFile:");
-  return Ref<NSDictionary>::retained(objc::send<id>(dictionaryClass(), selector, path.get()));
+  return Ref<NSDictionary>::retained(objc::send<id>(class_(), selector, path.get()));
 }
 
 Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
@@ -27,7 +24,12 @@ Ref<NSObject> NSDictionary::objectForKey(const Ref<NSString>& key) const {
   return Ref<NSObject>::retained(objc::send<id>(object_, selector, key.get()));
 }
 
-BOOL NSDictionary::writeToFileAtomically(const Ref<NSString>& path, BOOL atomically) const {
+std::size_t NSDictionary::count() const {
+  static SEL selector = sel_registerName("count");
+  return objc::send<NSUInteger>(object_, selector);
+}
+
+bool NSDictionary::writeToFileAtomically(const Ref<NSString>& path, bool atomically) const {
   static SEL selector = sel_registerName("writeToFile:atomically:");
-  return objc::send<BOOL>(object_, selector, path.get(), atomically);
+  return objc::send<BOOL>(object_, selector, path.get(), static_cast<BOOL>(atomically));
 }

@@ -3,6 +3,8 @@
 
 #include "objc/NSObject.h"
 
+#include <cstddef>
+
 class NSArray;
 class NSString;
 
@@ -10,11 +12,13 @@ class NSDictionary : public NSObject {
 public:
   using NSObject::NSObject;
 
+  static Class class_();
   static Ref<NSDictionary> dictionaryWithObjectsForKeys(const Ref<NSArray>& objects,
                                                         const Ref<NSArray>& keys);
   // A property list file whose root is a dictionary; else nothing.
   static Ref<NSDictionary> dictionaryWithContentsOfFile(const Ref<NSString>& path);
 
+  std::size_t count() const;
   Ref<NSObject> objectForKey(const Ref<NSString>& key) const;
-  BOOL writeToFileAtomically(const Ref<NSString>& path, BOOL atomically) const;
+  bool writeToFileAtomically(const Ref<NSString>& path, bool atomically) const;
 };

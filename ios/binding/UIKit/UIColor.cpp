@@ -1,8 +1,50 @@
 #include "UIColor.h"
 
+#include "UIImage.h"
+
+namespace {
+Ref<UIColor> namedColor(SEL selector) {
+  return Ref<UIColor>::retained(objc::send<id>(UIColor::class_(), selector));
+}
+} // namespace
+
+Class UIColor::class_() {
+  static auto cls = reinterpret_cast<Class>(objc_getClass("UIColor"));
+  return cls;
+}
+
 Ref<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green, CGFloat blue,
                                                  CGFloat alpha) {
-  static auto cls = reinterpret_cast<Class>(objc_getClass("UIColor"));
   static SEL selector = sel_registerName("colorWithRed:green:blue:alpha:");
-  return Ref<UIColor>::retained(objc::send<id>(cls, selector, red, green, blue, alpha));
+  return Ref<UIColor>::retained(objc::send<id>(class_(), selector, red, green, blue, alpha));
+}
+
+Ref<UIColor> UIColor::colorWithPatternImage(const Ref<UIImage>& image) {
+  static SEL selector = sel_registerName("colorWithPatternImage:");
+  return Ref<UIColor>::retained(objc::send<id>(class_(), selector, image.get()));
+}
+
+Ref<UIColor> UIColor::whiteColor() {
+  static SEL selector = sel_registerName("whiteColor");
+  return namedColor(selector);
+}
+
+Ref<UIColor> UIColor::grayColor() {
+  static SEL selector = sel_registerName("grayColor");
+  return namedColor(selector);
+}
+
+Ref<UIColor> UIColor::redColor() {
+  static SEL selector = sel_registerName("redColor");
+  return namedColor(selector);
+}
+
+Ref<UIColor> UIColor::greenColor() {
+  static SEL selector = sel_registerName("greenColor");
+  return namedColor(selector);
+}
+
+Ref<UIColor> UIColor::blueColor() {
+  static SEL selector = sel_registerName("blueColor");
+  return namedColor(selector);
 }

@@ -1,6 +1,7 @@
 // The device's UIImage.
 #pragma once
 
+#include "Foundation/NSData.h"
 #include "objc/NSObject.h"
 
 class NSString;
@@ -9,6 +10,12 @@ class UIImage : public NSObject {
 public:
   using NSObject::NSObject;
 
+  static Class class_();
   // Nothing when the file is missing or not an image.
   static Ref<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
+  // A resource of the main bundle, or a full path; nothing when there is none.
+  static Ref<UIImage> imageNamed(const Ref<NSString>& name);
 };
+
+// PNG data of the image; nothing when there is no image.
+Ref<NSData> UIImagePNGRepresentation(const Ref<UIImage>& image);

@@ -3,9 +3,17 @@
 
 #include "UIKit/UIView.h"
 
+#include <string>
+
 class UILabel : public UIView {
 public:
   using UIView::UIView;
 
+  static Class class_();
+  static Ref<UILabel> create(CGRect frame = {});
+
+  // "" for none.
+  std::string text() const;
+  void setText(const std::string& text) const;
   void setTextColor(const Ref<UIColor>& color) const;
 };

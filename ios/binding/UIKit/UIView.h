@@ -10,7 +10,20 @@ class UIView : public NSObject {
 public:
   using NSObject::NSObject;
 
+  static Class class_();
+  // initWithFrame:
+  static Ref<UIView> create(CGRect frame = {});
+
   CGRect frame() const;
   void setFrame(CGRect frame) const;
   void setBackgroundColor(const Ref<UIColor>& color) const;
+  int tag() const;
+  void setTag(int tag) const;
+
+  void addSubview(const Ref<UIView>& view) const;
+  void removeFromSuperview() const;
+
+protected:
+  // alloc + initWithFrame: of a class, owned by the caller.
+  static id newWithFrame(Class cls, CGRect frame);
 };

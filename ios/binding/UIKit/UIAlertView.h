@@ -1,0 +1,41 @@
+// The device's UIAlertView. The cancel button is index 0, the others follow in the order given.
+#pragma once
+
+#include "UIKit/UITextField.h"
+#include "UIKit/UIView.h"
+
+#include <string>
+#include <vector>
+
+class UIAlertViewDelegate;
+
+using UIAlertViewStyle = NSInteger;
+constexpr UIAlertViewStyle UIAlertViewStyleDefault = 0;
+constexpr UIAlertViewStyle UIAlertViewStyleSecureTextInput = 1;
+constexpr UIAlertViewStyle UIAlertViewStylePlainTextInput = 2;
+constexpr UIAlertViewStyle UIAlertViewStyleLoginAndPasswordInput = 3;
+
+class UIAlertView : public UIView {
+public:
+  using UIView::UIView;
+
+  static Class class_();
+  // initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:. An empty cancel title
+  // means no cancel button (the others then start at index 0). The delegate is not retained.
+  static Ref<UIAlertView> create(const std::string& title, const std::string& message,
+                                 UIAlertViewDelegate* delegate,
+                                 const std::string& cancelButtonTitle,
+                                 const std::vector<std::string>& otherButtonTitles);
+
+  UIAlertViewStyle alertViewStyle() const;
+  void setAlertViewStyle(UIAlertViewStyle style) const;
+  // nullptr for an index the style has no field for (where the device would raise). Lent: the
+  // alert owns its fields, and the pointer lives as long as this wrapper does.
+  UITextField* textFieldAtIndex(int index) const;
+
+  void show() const;
+
+private:
+  // The login style has two fields.
+  mutable UITextField textFields_[2];
+};

@@ -1,0 +1,18 @@
+#include "UIButton.h"
+
+#include "Foundation/NSString.h"
+
+Class UIButton::class_() {
+  static auto cls = reinterpret_cast<Class>(objc_getClass("UIButton"));
+  return cls;
+}
+
+Ref<UIButton> UIButton::buttonWithType(UIButtonType type) {
+  static SEL selector = sel_registerName("buttonWithType:");
+  return Ref<UIButton>::retained(objc::send<id>(class_(), selector, type));
+}
+
+void UIButton::setTitleForState(const std::string& title, UIControlState state) const {
+  static SEL selector = sel_registerName("setTitle:forState:");
+  objc::send<void>(object_, selector, NSString::stringWithUTF8String(title).get(), state);
+}

@@ -1,0 +1,14 @@
+// The device's UIWindow.
+#pragma once
+
+#include "UIKit/UIView.h"
+
+class UIWindow : public UIView {
+public:
+  using UIView::UIView;
+
+  static Class class_();
+  static Ref<UIWindow> create(CGRect frame = {});
+
+  void makeKeyAndVisible() const;
+};
