@@ -1,9 +1,17 @@
 #!/usr/bin/env python3
-"""Structural checks of the device build: the fat Vantrel.dylib, its slices, its signature and
-its package, read from the files the build made (nothing runs them).
+"""Structural checks of the device build: the fat Vantrel.dylib and the app's fat executable
+Vantrel, their slices, their signatures and their package, read from the files the build made
+(nothing runs them), and the package's maintainer scripts, run over stand-ins of the device's
+commands.
 
-  device_build_test.py DEVICE_DIR STAGE_DIR PACKAGE [unittest options]"""
+  device_build_test.py DEVICE_DIR STAGE_DIR PACKAGE [unittest options]
+
+The app's checks run when DEVICE_DIR/Vantrel is there, and fail without it once the tree builds
+the app (ios/app)."""
+import importlib.machinery
+import importlib.util
 import os
+import plistlib
 import re
 import shutil
 import struct
@@ -15,13 +23,20 @@ import unittest
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SIGNER = os.path.join(ROOT, "ios", "sign", "vantrel-sign")
 STUBS = os.path.join(ROOT, "ios", "sdk", "stubs")
+ENTITLEMENTS = os.path.join(ROOT, "ios", "sign", "Vantrel.entitlements")
+APP_CACHE_SCRIPT = os.path.join(ROOT, "ios", "package", "app-cache")
+APP_RESOURCES = os.path.join(ROOT, "app", "Resources")
+APP_BUILT = os.path.isfile(os.path.join(ROOT, "ios", "app", "CMakeLists.txt"))
 DEVICE_DIR = STAGE_DIR = PACKAGE = None
 
 INSTALL_NAME = "/Library/MobileSubstrate/DynamicLibraries/Vantrel.dylib"
+APP_BUNDLE = "/Applications/Vantrel.app"
 FAT_MAGIC = 0xCAFEBABE
-MH_DYLIB = 6
+MH_EXECUTE, MH_DYLIB = 2, 6
+MH_PIE = 0x200000
 LC_LOAD_DYLIB, LC_ID_DYLIB, LC_LOAD_WEAK_DYLIB, LC_REEXPORT_DYLIB = 0xC, 0xD, 0x80000018, 0x8000001F
 LC_VERSION_MIN_IPHONEOS, LC_BUILD_VERSION, LC_SEGMENT, LC_SEGMENT_64 = 0x25, 0x32, 0x1, 0x19
+LC_MAIN, LC_UNIXTHREAD, LC_LOAD_DYLINKER = 0x80000028, 0x5, 0xE
 # cputype, cpusubtype, minimum iOS of each slice.
 SLICES = {"armv7": (12, 9, (5, 0)), "arm64": (0x100000C, 0, (7, 0))}
 LIBRARIES = {
@@ -33,6 +48,11 @@ LIBRARIES = {
     "UIKit": "/System/Library/Frameworks/UIKit.framework/UIKit",
     "CydiaSubstrate": "/Library/Frameworks/CydiaSubstrate.framework/CydiaSubstrate",
 }
+# The app loads the same libraries but MobileSubstrate's.
+APP_LIBRARIES = {k: v for k, v in LIBRARIES.items() if k != "CydiaSubstrate"}
+# The pixel sizes of the icons the home screen asks for: iOS 6 and earlier (57, @2x 114), iOS 7
+# and later (60 @2x).
+ICON_SIZES = {57, 114, 120}
 CONTROL_FIELDS = ["Package", "Name", "Version", "Architecture", "Depends", "Section", "Maintainer",
                   "Description", "Author"]
 
@@ -49,6 +69,10 @@ def fat_slices(data):
                     f"{cputype:#x}/{subtype:#x}")
         out[arch] = data[offset:offset + size]
     return out
+
+
+def header_flags(image):
+    return struct.unpack_from("<I", image, 24)[0]
 
 
 def load_commands(image):
@@ -81,6 +105,13 @@ def section(image, name):
     raise LookupError(name)
 
 
+def segment_vmaddr(image, name):
+    for cmd, body in load_commands(image)[1]:
+        if cmd in (LC_SEGMENT, LC_SEGMENT_64) and body[8:24].rstrip(b"\0") == name:
+            return struct.unpack_from("<Q" if cmd == LC_SEGMENT_64 else "<I", body, 24)[0]
+    raise LookupError(name)
+
+
 def dylib_name(command):
     return command[struct.unpack_from("<I", command, 8)[0]:].split(b"\0")[0].decode()
 
@@ -107,6 +138,45 @@ def tbd_symbols(library, arch):
     return symbols
 
 
+def app_path():
+    """The app's fat executable: skips the test when the tree builds none, fails when it should
+    be there and is not."""
+    path = os.path.join(DEVICE_DIR, "Vantrel")
+    if not os.path.isfile(path):
+        if APP_BUILT:
+            raise AssertionError(f"no {path}: the tree builds the app (ios/app) but it is not there")
+        raise unittest.SkipTest("the tree builds no app for the device yet (ios/app)")
+    return path
+
+
+def products():
+    """{name: path} of the fat files the device build made."""
+    out = {"Vantrel.dylib": os.path.join(DEVICE_DIR, "Vantrel.dylib")}
+    if os.path.isfile(os.path.join(DEVICE_DIR, "Vantrel")):
+        out["Vantrel"] = os.path.join(DEVICE_DIR, "Vantrel")
+    return out
+
+
+def read_slices(path):
+    with open(path, "rb") as f:
+        return fat_slices(f.read())
+
+
+def signer():
+    """The signer as a module, to read signatures."""
+    loader = importlib.machinery.SourceFileLoader("vantrel_sign", SIGNER)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+def add_pc_pc_offsets(image):
+    """File offsets of `add pc, pc` (0x44ff) in an armv7 slice's __text."""
+    offset, size = section(image, b"__text")
+    text = image[offset:offset + size]
+    return [hex(offset + i) for i in range(0, size - 1, 2) if text[i:i + 2] == b"\xff\x44"]
+
+
 def tool(*args):
     return subprocess.run(list(args), check=True, capture_output=True, text=True).stdout
 
@@ -125,8 +195,7 @@ class DylibStructure(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.path = os.path.join(DEVICE_DIR, "Vantrel.dylib")
-        with open(cls.path, "rb") as f:
-            cls.slices = fat_slices(f.read())
+        cls.slices = read_slices(cls.path)
 
     def test_fat_file_holds_exactly_the_two_dylib_slices(self):
         self.assertEqual(sorted(self.slices), ["arm64", "armv7"])
@@ -145,25 +214,24 @@ class DylibStructure(unittest.TestCase):
     def test_exactly_the_expected_libraries_are_loaded(self):
         for arch, image in self.slices.items():
             with self.subTest(arch=arch):
-                _, commands = load_commands(image)
-                loaded = [(cmd, dylib_name(body)) for cmd, body in commands
-                          if cmd in (LC_LOAD_DYLIB, LC_LOAD_WEAK_DYLIB, LC_REEXPORT_DYLIB)]
-                self.assertEqual(sorted(loaded),
+                self.assertEqual(loaded_libraries(image),
                                  sorted((LC_LOAD_DYLIB, name) for name in LIBRARIES.values()))
 
     def test_every_import_is_in_its_librarys_stub_and_every_stub_symbol_is_imported(self):
-        used = {library: set() for library in LIBRARIES}
+        used = set()  # (arch, library, symbol) imported by the dylib or the app
+        for path in products().values():
+            for arch in SLICES:
+                used |= {(arch, library, symbol) for symbol, library in imports(path, arch).items()}
         for arch in SLICES:
             for symbol, library in imports(self.path, arch).items():
                 with self.subTest(arch=arch, symbol=symbol):
                     self.assertIn(library, LIBRARIES, "bound to no library of the SDK")
                     self.assertIn(symbol, tbd_symbols(library, arch))
-                    used[library].add((arch, symbol))
         for library in LIBRARIES:
             for arch in SLICES:
                 with self.subTest(library=library, arch=arch):
-                    listed = {(arch, s) for s in tbd_symbols(library, arch)}
-                    self.assertEqual(listed - used[library], set(), "listed but not imported")
+                    listed = {(arch, library, s) for s in tbd_symbols(library, arch)}
+                    self.assertEqual(listed - used, set(), "listed but imported by neither")
 
     def test_nothing_is_exported(self):
         for arch in SLICES:
@@ -178,58 +246,213 @@ class DylibStructure(unittest.TestCase):
             with self.subTest(symbol=symbol):
                 self.assertRegex(binds, rf"pointer\s+0\s+\S+\s+{re.escape(symbol)}\n")
 
-
     def test_the_armv7_slice_has_no_thumb_add_pc_pc(self):
         # The older armv7 linker writes the Thumb-to-ARM shim of a tail call into an import with
         # `add pc, pc` (0x44ff) where `add r12, pc` belongs: the shim jumps to twice its own
         # address. The compiler emits no such instruction, so any in __text is such a shim.
-        image = self.slices["armv7"]
-        offset, size = section(image, b"__text")
-        text = image[offset:offset + size]
-        found = [hex(offset + i) for i in range(0, size - 1, 2) if text[i:i + 2] == b"\xff\x44"]
-        self.assertEqual(found, [], "add pc, pc at these file offsets of the armv7 slice")
+        self.assertEqual(add_pc_pc_offsets(self.slices["armv7"]), [],
+                         "add pc, pc at these file offsets of the armv7 slice")
+
+
+def loaded_libraries(image):
+    return sorted((cmd, dylib_name(body)) for cmd, body in load_commands(image)[1]
+                  if cmd in (LC_LOAD_DYLIB, LC_LOAD_WEAK_DYLIB, LC_REEXPORT_DYLIB))
+
+
+class AppStructure(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.path = app_path()
+        cls.slices = read_slices(cls.path)
+
+    def test_fat_file_holds_exactly_the_two_position_independent_executables(self):
+        self.assertEqual(sorted(self.slices), ["arm64", "armv7"])
+        for arch, image in self.slices.items():
+            with self.subTest(arch=arch):
+                self.assertEqual(load_commands(image)[0], MH_EXECUTE)
+                self.assertTrue(header_flags(image) & MH_PIE, "not position independent")
+
+    def test_the_entry_point_is_main_through_dyld(self):
+        for arch, image in self.slices.items():
+            with self.subTest(arch=arch):
+                commands = load_commands(image)[1]
+                mains = [body for cmd, body in commands if cmd == LC_MAIN]
+                self.assertEqual(len(mains), 1)
+                self.assertFalse([cmd for cmd, _ in commands if cmd == LC_UNIXTHREAD])
+                dyld = [body for cmd, body in commands if cmd == LC_LOAD_DYLINKER]
+                self.assertEqual([dylib_name(body) for body in dyld], ["/usr/lib/dyld"])
+                entry = struct.unpack_from("<Q", mains[0], 8)[0]
+                line = next(line for line in tool("llvm-nm-14", "-m", f"--arch={arch}",
+                                                  self.path).splitlines()
+                            if line.endswith(" _main"))
+                self.assertIn("(__TEXT,__text) external", line)
+                main = int(line.split()[0], 16) - segment_vmaddr(image, b"__TEXT")
+                # A Thumb function is entered at its address plus one.
+                self.assertEqual(entry, main + ("[Thumb]" in line))
+
+    def test_minimum_versions_match_the_bundle(self):
+        minimums = {}
+        for arch, image in self.slices.items():
+            minimums[arch] = minimum_version(load_commands(image)[1])
+        self.assertEqual(minimums["arm64"], SLICES["arm64"][2])
+        # LC_MAIN is read by the dyld of iOS 6 and later only.
+        self.assertGreaterEqual(minimums["armv7"], (6, 0))
+        with open(os.path.join(APP_RESOURCES, "Info.plist"), "rb") as f:
+            info = plistlib.load(f)
+        lowest = min(minimums.values())
+        self.assertEqual(info["MinimumOSVersion"], f"{lowest[0]}.{lowest[1]}")
+
+    def test_exactly_the_expected_libraries_are_loaded(self):
+        for arch, image in self.slices.items():
+            with self.subTest(arch=arch):
+                self.assertEqual(loaded_libraries(image),
+                                 sorted((LC_LOAD_DYLIB, name) for name in APP_LIBRARIES.values()))
+
+    def test_every_import_is_in_its_librarys_stub(self):
+        for arch in SLICES:
+            found = imports(self.path, arch)
+            self.assertTrue(found)
+            for symbol, library in found.items():
+                with self.subTest(arch=arch, symbol=symbol):
+                    self.assertIn(library, APP_LIBRARIES, "bound to no library the app loads")
+                    self.assertIn(symbol, tbd_symbols(library, arch))
+
+    def test_the_armv7_slice_has_no_thumb_add_pc_pc(self):
+        # As for the dylib: the older linker's shim of a tail call into an import.
+        self.assertEqual(add_pc_pc_offsets(self.slices["armv7"]), [],
+                         "add pc, pc at these file offsets of the armv7 slice")
+
 
 class Signature(unittest.TestCase):
-    def verify(self, path):
-        return subprocess.run([sys.executable, SIGNER, "verify", path], capture_output=True, text=True)
+    def run_signer(self, *args):
+        return subprocess.run([sys.executable, SIGNER, *args], capture_output=True, text=True)
 
-    def test_the_fat_file_is_signed(self):
-        result = self.verify(os.path.join(DEVICE_DIR, "Vantrel.dylib"))
+    def signed_products(self):
+        """(name, path, verify options) of each product there is."""
+        out = [("Vantrel.dylib", products()["Vantrel.dylib"], [])]
+        if "Vantrel" in products() or APP_BUILT:
+            out.append(("Vantrel", app_path(), ["--entitlements", ENTITLEMENTS]))
+        return out
+
+    def test_the_fat_files_are_signed(self):
+        for name, path, options in self.signed_products():
+            with self.subTest(name):
+                result = self.run_signer("verify", path, *options)
+                self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_the_app_carries_its_entitlements_and_the_dylib_none(self):
+        result = self.run_signer("entitlements", products()["Vantrel.dylib"])
+        self.assertEqual((result.returncode, result.stdout), (0, ""), result.stderr)
+        result = self.run_signer("entitlements", app_path())
         self.assertEqual(result.returncode, 0, result.stderr)
+        with open(ENTITLEMENTS, "rb") as f:
+            self.assertEqual(plistlib.loads(result.stdout.encode()), plistlib.load(f))
+        # The dylib, given the app's entitlements to check, fails: it has none.
+        result = self.run_signer("verify", products()["Vantrel.dylib"], "--entitlements", ENTITLEMENTS)
+        self.assertNotEqual(result.returncode, 0)
+
+    def test_each_slice_is_signed_under_the_bundle_identifier(self):
+        sign = signer()
+        with open(os.path.join(APP_RESOURCES, "Info.plist"), "rb") as f:
+            identifier = plistlib.load(f)["CFBundleIdentifier"]
+        for arch, image in read_slices(app_path()).items():
+            cd = sign.embedded_blobs(image)[0][sign.CSSLOT_CODEDIRECTORY]
+            ident_offset = struct.unpack_from(">I", cd, 20)[0]
+            with self.subTest(arch=arch):
+                self.assertEqual(cd[ident_offset:].split(b"\0")[0].decode(), identifier)
 
     def test_one_flipped_byte_in_any_slice_breaks_the_signature(self):
-        path = os.path.join(DEVICE_DIR, "Vantrel.dylib")
-        with open(path, "rb") as f:
-            data = f.read()
-        count = struct.unpack_from(">I", data, 4)[0]
-        with tempfile.TemporaryDirectory() as work:
-            for i in range(count):
-                offset = struct.unpack_from(">5I", data, 8 + 20 * i)[2]
-                text_offset, text_size = section(data[offset:], b"__text")
-                flipped = bytearray(data)
-                flipped[offset + text_offset + text_size // 2] ^= 0x01
-                copy = os.path.join(work, f"flipped{i}.dylib")
-                with open(copy, "wb") as f:
-                    f.write(flipped)
-                with self.subTest(slice=i):
-                    result = self.verify(copy)
-                    self.assertNotEqual(result.returncode, 0)
-                    self.assertIn("does not match", result.stderr)
+        for name, path, options in self.signed_products():
+            with open(path, "rb") as f:
+                data = f.read()
+            count = struct.unpack_from(">I", data, 4)[0]
+            with tempfile.TemporaryDirectory() as work:
+                for i in range(count):
+                    offset = struct.unpack_from(">5I", data, 8 + 20 * i)[2]
+                    text_offset, text_size = section(data[offset:], b"__text")
+                    flipped = bytearray(data)
+                    flipped[offset + text_offset + text_size // 2] ^= 0x01
+                    copy = os.path.join(work, f"flipped{i}")
+                    with open(copy, "wb") as f:
+                        f.write(flipped)
+                    with self.subTest(name, slice=i):
+                        result = self.run_signer("verify", copy, *options)
+                        self.assertNotEqual(result.returncode, 0)
+                        self.assertIn("does not match", result.stderr)
 
+    def test_entitlements_changed_after_signing_break_the_signature(self):
+        # One entitlement renamed alike in the XML and the DER forms: they still agree, but no
+        # longer match the code directories' hashes of them.
+        with open(app_path(), "rb") as f:
+            data = f.read()
+        self.assertEqual(data.count(b"platform-application"), 4, "twice in each slice")
+        with tempfile.TemporaryDirectory() as work:
+            copy = os.path.join(work, "Vantrel")
+            with open(copy, "wb") as f:
+                f.write(data.replace(b"platform-application", b"platform-applicatioN"))
+            result = self.run_signer("verify", copy)
+            self.assertNotEqual(result.returncode, 0)
+            self.assertIn("special slot -5 does not match", result.stderr)
 
     def test_signing_a_signed_slice_again_gives_the_same_bytes(self):
         # A signature already there is replaced in place, not stacked after the old one.
-        for arch in SLICES:
-            signed = os.path.join(DEVICE_DIR, arch, "Vantrel.signed.dylib")
-            with tempfile.TemporaryDirectory() as work, self.subTest(arch=arch):
-                copy = os.path.join(work, "Vantrel.dylib")
-                shutil.copyfile(signed, copy)
-                subprocess.run([sys.executable, SIGNER, "sign", copy], check=True)
-                with open(signed, "rb") as a, open(copy, "rb") as b:
-                    self.assertEqual(a.read(), b.read())
+        for name, path, options in self.signed_products():
+            for arch in SLICES:
+                with tempfile.TemporaryDirectory() as work, self.subTest(name, arch=arch):
+                    signed = os.path.join(work, "signed")
+                    tool("llvm-lipo-14", path, "-thin", arch, "-output", signed)
+                    copy = os.path.join(work, "again")
+                    shutil.copyfile(signed, copy)
+                    subprocess.run([sys.executable, SIGNER, "sign", copy, *options], check=True)
+                    with open(signed, "rb") as a, open(copy, "rb") as b:
+                        self.assertEqual(a.read(), b.read())
+
+
+class AppBundle(unittest.TestCase):
+    """The bundle's resources, one set for the simulator and the device."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(os.path.join(APP_RESOURCES, "Info.plist"), "rb") as f:
+            cls.info = plistlib.load(f)
+
+    def test_the_property_list_suits_the_device(self):
+        info = self.info
+        self.assertEqual(info["CFBundleExecutable"], "Vantrel")
+        self.assertEqual(info["CFBundleIdentifier"], "org.vantrel.vantrel")
+        self.assertEqual(info["CFBundlePackageType"], "APPL")
+        self.assertEqual(info["CFBundleSupportedPlatforms"], ["iPhoneOS"])
+        self.assertIn(1, info["UIDeviceFamily"])
+        self.assertRegex(info["MinimumOSVersion"], r"^\d+\.\d+$")
+        # iOS 10 and later end an app that opens the photo library without saying why.
+        self.assertTrue(info["NSPhotoLibraryUsageDescription"].strip())
+
+    def test_every_icon_named_is_a_square_png_of_a_size_the_home_screen_asks_for(self):
+        primary = self.info["CFBundleIcons"]["CFBundlePrimaryIcon"]["CFBundleIconFiles"]
+        self.assertEqual(primary, self.info["CFBundleIconFiles"])
+        sizes = set()
+        for name in primary:
+            with self.subTest(name):
+                with open(os.path.join(APP_RESOURCES, name), "rb") as f:
+                    head = f.read(24)
+                self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+                width, height = struct.unpack(">2I", head[16:24])
+                self.assertEqual(width, height)
+                sizes.add(width)
+        self.assertEqual(sizes, ICON_SIZES)
 
 
 class Package(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.has_app = os.path.isfile(os.path.join(DEVICE_DIR, "Vantrel"))
+        cls.listing = {}  # path: (mode, type)
+        for line in tool("dpkg-deb", "-c", PACKAGE).splitlines():
+            fields = line.split(None, 5)
+            path = fields[5].removeprefix("./").rstrip("/")
+            if path:
+                cls.listing[path] = fields[0]
+
     def test_control_fields(self):
         fields = {}
         for name in CONTROL_FIELDS:
@@ -246,25 +469,141 @@ class Package(unittest.TestCase):
         self.assertIn("firmware (>= 5.0)", depends)
 
     def test_files_are_those_the_simulator_installs(self):
-        listed = set()
-        for line in tool("dpkg-deb", "-c", PACKAGE).splitlines():
-            path = line.split(None, 5)[5].removeprefix("./").rstrip("/")
-            if path:
-                listed.add(path)
         staged = set()
-        for folder, dirs, files in os.walk(os.path.join(STAGE_DIR, "Library")):
-            for name in dirs + files:
-                staged.add(os.path.relpath(os.path.join(folder, name), STAGE_DIR))
-        staged.add("Library")
-        self.assertEqual(listed, staged)
+        folders = ["Library"] + (["Applications/Vantrel.app"] if self.has_app else [])
+        for top in folders:
+            for folder, dirs, files in os.walk(os.path.join(STAGE_DIR, top)):
+                for name in dirs + files:
+                    staged.add(os.path.relpath(os.path.join(folder, name), STAGE_DIR))
+            staged.add(top)
+        if self.has_app:
+            staged.add("Applications")
+        self.assertEqual(set(self.listing), staged)
 
-    def test_the_packaged_dylib_is_the_signed_fat_file(self):
+    def test_the_packaged_binaries_are_the_signed_fat_files(self):
+        wanted = {INSTALL_NAME: products()["Vantrel.dylib"]}
+        if self.has_app:
+            wanted[APP_BUNDLE + "/Vantrel"] = app_path()
+            with open(os.path.join(APP_RESOURCES, "Info.plist"), "rb") as f:
+                wanted[APP_BUNDLE + "/Info.plist"] = f.read()
         with tempfile.TemporaryDirectory() as work:
             subprocess.run(["dpkg-deb", "-x", PACKAGE, work], check=True)
-            with open(os.path.join(work, INSTALL_NAME.lstrip("/")), "rb") as f:
-                packaged = f.read()
-        with open(os.path.join(DEVICE_DIR, "Vantrel.dylib"), "rb") as f:
-            self.assertEqual(packaged, f.read())
+            for path, source in wanted.items():
+                with self.subTest(path):
+                    self.assertEqual(self.listing[path.lstrip("/")][:10], "-rwxr-xr-x"
+                                     if not path.endswith(".plist") else "-rw-r--r--")
+                    with open(os.path.join(work, path.lstrip("/")), "rb") as f:
+                        packaged = f.read()
+                    if isinstance(source, str):
+                        with open(source, "rb") as f:
+                            source = f.read()
+                    self.assertEqual(packaged, source)
+
+    def test_maintainer_scripts_are_the_app_cache_script_with_the_app_and_none_without(self):
+        with tempfile.TemporaryDirectory() as work:
+            subprocess.run(["dpkg-deb", "-e", PACKAGE, work], check=True)
+            scripts = sorted(set(os.listdir(work)) - {"control", "md5sums"})
+            if not self.has_app:
+                self.assertEqual(scripts, [])
+                return
+            self.assertEqual(scripts, ["postinst", "postrm"])
+            with open(APP_CACHE_SCRIPT, "rb") as f:
+                source = f.read()
+            for name in scripts:
+                with self.subTest(name):
+                    self.assertTrue(os.stat(os.path.join(work, name)).st_mode & 0o111)
+                    with open(os.path.join(work, name), "rb") as f:
+                        self.assertEqual(f.read(), source)
+
+
+# Stand-ins of the device's commands for the app-cache script: `id` answers as SHIM_UID (and
+# knows the mobile user when SHIM_MOBILE is set), `su mobile -c CMD` runs CMD marked as mobile,
+# and `uicache` logs who ran it with what, then behaves as SHIM_TOOL says: "new" takes a bundle
+# path from anyone, "root" only from root, "old" takes no arguments, "broken" always fails.
+SHIMS = {
+    "id": """#!/bin/sh
+case "$1" in
+  -u) echo "$SHIM_UID" ;;
+  mobile) [ -n "$SHIM_MOBILE" ] ;;
+  *) exit 1 ;;
+esac
+""",
+    "su": """#!/bin/sh
+[ "$1" = mobile ] && [ "$2" = -c ] || exit 1
+SHIM_AS=mobile exec /bin/sh -c "$3"
+""",
+    "uicache": """#!/bin/sh
+as=${SHIM_AS:-$(id -u)}
+echo "$as $*" >> "$SHIM_LOG"
+case "$SHIM_TOOL" in
+  new) [ $# -eq 2 ] ;;
+  root) [ $# -eq 2 ] && [ "$as" = 0 ] ;;
+  old) [ $# -eq 0 ] ;;
+  *) exit 1 ;;
+esac
+""",
+}
+
+
+class AppCacheScript(unittest.TestCase):
+    def run_script(self, action, uid="0", mobile=True, uicache="new"):
+        """(exit status, [uicache calls as "who args"], stderr)"""
+        with tempfile.TemporaryDirectory() as work:
+            shims = os.path.join(work, "bin")
+            os.mkdir(shims)
+            for name, text in SHIMS.items():
+                if name == "uicache" and uicache is None:
+                    continue
+                with open(os.path.join(shims, name), "w") as f:
+                    f.write(text)
+                os.chmod(os.path.join(shims, name), 0o755)
+            log = os.path.join(work, "log")
+            env = {"PATH": f"{shims}:/usr/bin:/bin", "SHIM_LOG": log, "SHIM_UID": uid,
+                   "SHIM_MOBILE": "1" if mobile else "", "SHIM_TOOL": uicache or ""}
+            result = subprocess.run(["/bin/sh", APP_CACHE_SCRIPT] + ([action] if action else []),
+                                    env=env, capture_output=True, text=True, timeout=30)
+            calls = []
+            if os.path.exists(log):
+                with open(log) as f:
+                    calls = f.read().splitlines()
+        return result.returncode, calls, result.stderr
+
+    def test_tells_the_cache_and_never_fails(self):
+        register, unregister = f"-p {APP_BUNDLE}", f"-u {APP_BUNDLE}"
+        cases = [
+            # name, action, uid, mobile user, tool, calls, warned
+            ("a newer tool, as mobile", "configure", "0", True, "new", [f"mobile {register}"], False),
+            ("a tool that wants root", "configure", "0", True, "root",
+             [f"mobile {register}", f"0 {register}"], False),
+            ("an older tool rescans as mobile", "configure", "0", True, "old",
+             [f"mobile {register}", f"0 {register}", "mobile "], False),
+            ("a failing tool", "configure", "0", True, "broken",
+             [f"mobile {register}", f"0 {register}", "mobile "], True),
+            ("no tool", "configure", "0", True, None, [], True),
+            ("run as mobile", "configure", "501", True, "new", [f"501 {register}"], False),
+            ("root with no mobile user", "configure", "0", False, "new", [f"0 {register}"], False),
+            ("back after a failed upgrade", "abort-upgrade", "0", True, "new", [f"mobile {register}"],
+             False),
+            ("removed", "remove", "0", True, "new", [f"mobile {unregister}"], False),
+            ("removed, older tool", "remove", "0", True, "old",
+             [f"mobile {unregister}", f"0 {unregister}", "mobile "], False),
+            ("purged after the removal", "purge", "0", True, "new", [], False),
+            ("the old postrm of an upgrade", "upgrade", "0", True, "new", [], False),
+            ("no action", None, "0", True, "new", [], False),
+        ]
+        for name, action, uid, mobile, uicache, calls, warned in cases:
+            with self.subTest(name):
+                status, made, stderr = self.run_script(action, uid, mobile, uicache)
+                self.assertEqual(status, 0, stderr)
+                self.assertEqual(made, calls)
+                self.assertEqual("after a respring" in stderr, warned, stderr)
+
+    def test_shellcheck_finds_nothing(self):
+        if not shutil.which("shellcheck"):
+            self.skipTest("no shellcheck here")
+        result = subprocess.run(["shellcheck", "-s", "sh", APP_CACHE_SCRIPT], capture_output=True,
+                                text=True)
+        self.assertEqual(result.returncode, 0, result.stdout)
 
 
 if __name__ == "__main__":
