@@ -1,5 +1,6 @@
 // Property-list reading (XML, binary, OpenStep) over arbitrary bytes: no crash, no hang, bounded
-// memory, and what reads writes out as XML that reads back equal.
+// memory, what reads writes out as XML that reads back equal, and the plain XML reader gives
+// only what pugixml's reader gives.
 #include "FuzzCheck.h"
 
 #include "Foundation/NSArray.h"
@@ -7,6 +8,8 @@
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSNumber.h"
 #include "Foundation/NSPropertyListSerialization.h"
+#include "Foundation/PlainXMLPropertyListReader.h"
+#include "Foundation/XMLPropertyListReader.h"
 
 #include <cmath>
 #include <cstddef>
@@ -57,6 +60,13 @@ bool sameValue(const Ref<NSObject>& a, const Ref<NSObject>& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  PropertyListBudget plainBudget(size), generalBudget(size);
+  if (std::optional<PropertyListResult> plain =
+          PlainXMLPropertyListReader::read(bytes, plainBudget)) {
+    PropertyListResult general = XMLPropertyListReader::readWithDOM(bytes, generalBudget);
+    FUZZ_CHECK(general.ok() && sameValue(plain->value(), general.value()),
+               "the plain XML reader gives what pugixml's gives");
+  }
   PropertyListResult result = NSPropertyListSerialization::propertyListWithData(bytes);
   if (!result.ok()) {
     FUZZ_CHECK(result.value() == nullptr, "a failed read gives no object");

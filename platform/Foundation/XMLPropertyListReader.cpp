@@ -1,15 +1,10 @@
 #include "XMLPropertyListReader.h"
 
-#include "Base64.h"
 #include "NSArray.h"
-#include "NSData.h"
-#include "NSDate.h"
 #include "NSDictionary.h"
-#include "NSNumber.h"
 #include "NSPropertyListSerialization.h"
-#include "NSString.h"
-#include "ObjectArena.h"
-#include "PropertyListText.h"
+#include "PlainXMLPropertyListReader.h"
+#include "XMLPropertyListValues.h"
 
 #include <cstring>
 #include <optional>
@@ -53,33 +48,19 @@ PropertyListResult tooLarge() {
   return PropertyListResult::failure(PropertyListError::TooLarge);
 }
 
-// Makes the objects of one property list. Its plain values share one arena; containers are made
-// on their own, since a reference from inside the arena to it would keep it forever.
+// Makes the objects of one property list.
 class Converter {
 public:
   Converter(std::size_t documentBytes, PropertyListBudget& budget)
-      : documentBytes_(documentBytes), budget_(budget) {}
+      : budget_(budget), values_(documentBytes, budget) {}
   PropertyListResult value(const pugi::xml_node& node, int depth);
 
 private:
-  // A plain value holding that many bytes.
-  template <class T, class... A> PropertyListResult made(std::size_t bytes, A&&... args) {
-    if (!budget_.charge(0, bytes)) {
-      return tooLarge();
-    }
-    if (arena_ == nullptr) {
-      arena_ = std::make_shared<ObjectArena>(documentBytes_ * 2);
-    }
-    return PropertyListResult::success(ObjectArena::make<T>(arena_, std::forward<A>(args)...));
-  }
-
   PropertyListResult dictionary(const pugi::xml_node& node, int depth);
   PropertyListResult array(const pugi::xml_node& node, int depth);
-  PropertyListResult scalar(std::string_view tag, std::string_view text);
 
-  std::size_t documentBytes_;
   PropertyListBudget& budget_;
-  std::shared_ptr<ObjectArena> arena_;
+  XMLPropertyListValues values_;
 };
 
 PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
@@ -94,11 +75,11 @@ PropertyListResult Converter::value(const pugi::xml_node& node, int depth) {
     return tag == "dict" ? dictionary(node, depth + 1) : array(node, depth + 1);
   }
   if (tag == "true" || tag == "false") {
-    return made<NSNumber>(0, NSNumber::Kind::Boolean, tag == "true" ? 1 : 0, 0.0);
+    return values_.boolean(tag == "true");
   }
   std::string joined;
   std::optional<std::string_view> text = textOf(node, &joined);
-  return text ? scalar(tag, *text) : malformed();
+  return text ? values_.scalar(tag, *text) : malformed();
 }
 
 PropertyListResult Converter::dictionary(const pugi::xml_node& node, int depth) {
@@ -170,33 +151,6 @@ PropertyListResult Converter::array(const pugi::xml_node& node, int depth) {
   return PropertyListResult::success(NSArray::arrayWithObjects(std::move(objects)));
 }
 
-PropertyListResult Converter::scalar(std::string_view tag, std::string_view text) {
-  if (tag == "string") {
-    return made<NSString>(text.size(), std::string(text));
-  }
-  if (tag == "integer") {
-    std::optional<PropertyListText::Integer> v = PropertyListText::parseInteger(text);
-    if (!v) {
-      return malformed();
-    }
-    return v->isUnsigned ? made<NSNumber>(0, static_cast<unsigned long long>(v->bits))
-                         : made<NSNumber>(0, NSNumber::Kind::Integer, v->bits, 0.0);
-  }
-  if (tag == "real") {
-    std::optional<double> v = PropertyListText::parseReal(text);
-    return v ? made<NSNumber>(0, NSNumber::Kind::Double, 0, *v) : malformed();
-  }
-  if (tag == "data") {
-    std::optional<std::string> bytes = Base64::decode(text);
-    return bytes ? made<NSData>(bytes->size(), std::string_view(*bytes)) : malformed();
-  }
-  if (tag == "date") {
-    std::optional<double> seconds = PropertyListText::parseDate(text);
-    return seconds ? made<NSDate>(0, *seconds) : malformed();
-  }
-  return malformed();
-}
-
 // Whitespace-only text is kept where it is an element's only content: <string> </string>.
 // Text that comes first is kept in its element, not in a node of its own.
 constexpr unsigned kParseOptions =
@@ -231,14 +185,28 @@ PropertyListResult convert(const pugi::xml_document& document, pugi::xml_parse_r
 } // namespace
 
 PropertyListResult XMLPropertyListReader::read(std::string_view bytes, PropertyListBudget& budget) {
-  pugi::xml_document document;
-  return convert(document, document.load_buffer(bytes.data(), bytes.size(), kParseOptions),
-                 bytes.size(), budget);
+  if (std::optional<PropertyListResult> plain = PlainXMLPropertyListReader::read(bytes, budget)) {
+    return std::move(*plain);
+  }
+  budget.restart();
+  return readWithDOM(bytes, budget);
 }
 
 PropertyListResult XMLPropertyListReader::readInPlace(ByteBuffer& bytes,
                                                       PropertyListBudget& budget) {
+  if (std::optional<PropertyListResult> plain =
+          PlainXMLPropertyListReader::read(bytes.view(), budget)) {
+    return std::move(*plain);
+  }
+  budget.restart();
   pugi::xml_document document;
   return convert(document, document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions),
+                 bytes.size(), budget);
+}
+
+PropertyListResult XMLPropertyListReader::readWithDOM(std::string_view bytes,
+                                                      PropertyListBudget& budget) {
+  pugi::xml_document document;
+  return convert(document, document.load_buffer(bytes.data(), bytes.size(), kParseOptions),
                  bytes.size(), budget);
 }

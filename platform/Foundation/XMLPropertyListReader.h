@@ -1,4 +1,5 @@
-// Reads a property list in the XML form, parsed with pugixml.
+// Reads a property list in the XML form: the plain shape the platform writes straight from its
+// bytes (PlainXMLPropertyListReader), anything else parsed with pugixml.
 // Private to Foundation: NSPropertyListSerialization chooses the reader.
 #pragma once
 
@@ -13,4 +14,6 @@ public:
   static PropertyListResult read(std::string_view bytes, PropertyListBudget& budget);
   // Parses the bytes where they lie (and changes them), without a copy.
   static PropertyListResult readInPlace(ByteBuffer& bytes, PropertyListBudget& budget);
+  // Every form, through pugixml's DOM, the plain shape too.
+  static PropertyListResult readWithDOM(std::string_view bytes, PropertyListBudget& budget);
 };
