@@ -109,9 +109,11 @@ int DeviceProcess::run(const std::vector<std::string>& options, std::string_view
     return -1;
   }
   std::fflush(nullptr);
-  pid_t pid = ::fork();
+  // vfork: the child shares our memory until it execs, so none of our mappings (the many
+  // libraries of this process) is copied for a process that is replaced at once.
+  pid_t pid = ::vfork();
   if (pid == 0) {
-    // The child: only async-signal-safe calls from here on.
+    // The child: only system calls from here on, and nothing of ours changed.
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     if (err[1] >= 0) {
