@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
-#include "UIKit/ImageResampler.h"
+#include "SurfaceCache.h"
+
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 
@@ -46,7 +47,7 @@ void Canvas::fillRectWithColor(CGRect rect, const UIColor& color) {
     return;
   }
   auto bitmap = pattern->bitmap();
-  auto surface = bitmap ? surfaceOf(*bitmap) : nullptr;
+  auto surface = bitmap ? SurfaceCache::surfaceOf(bitmap, bitmap->width, bitmap->height) : nullptr;
   if (!surface) {
     return;
   }
@@ -158,8 +159,8 @@ void Canvas::strokePolyline(std::initializer_list<CGPoint> points, CGFloat width
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
 
-void Canvas::drawBitmap(const ImageBitmap& bitmap, CGRect rect) {
-  if (rect.size.width <= 0 || rect.size.height <= 0) {
+void Canvas::drawBitmap(const std::shared_ptr<const ImageBitmap>& bitmap, CGRect rect) {
+  if (bitmap == nullptr || rect.size.width <= 0 || rect.size.height <= 0) {
     return;
   }
   // A bitmap larger than the pixels it covers is drawn from a copy of that size: the surface
@@ -169,22 +170,14 @@ void Canvas::drawBitmap(const ImageBitmap& bitmap, CGRect rect) {
   auto fit = [](double pixels, std::uint32_t side) {
     return static_cast<std::uint32_t>(std::clamp<double>(std::ceil(std::abs(pixels)), 1, side));
   };
-  std::uint32_t width = fit(pixelsWide, bitmap.width), height = fit(pixelsHigh, bitmap.height);
-  std::shared_ptr<ImageBitmap> smaller;
-  if (width < bitmap.width || height < bitmap.height) {
-    smaller = ImageResampler::downscaled(bitmap, width, height);
-    if (!smaller) {
-      return;
-    }
-  }
-  const ImageBitmap& drawn = smaller ? *smaller : bitmap;
-  auto surface = surfaceOf(drawn);
+  std::uint32_t width = fit(pixelsWide, bitmap->width), height = fit(pixelsHigh, bitmap->height);
+  auto surface = SurfaceCache::surfaceOf(bitmap, width, height);
   if (!surface) {
     return;
   }
   cairo_pattern_t* image = cairo_pattern_create_for_surface(surface.get());
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, drawn.width / rect.size.width, drawn.height / rect.size.height);
+  cairo_matrix_init_scale(&matrix, width / rect.size.width, height / rect.size.height);
   cairo_matrix_translate(&matrix, -rect.origin.x, -rect.origin.y);
   cairo_pattern_set_matrix(image, &matrix);
   cairo_pattern_set_filter(image, CAIRO_FILTER_GOOD);

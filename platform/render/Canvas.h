@@ -70,8 +70,8 @@ public:
   void strokeLine(CGPoint from, CGPoint to, CGFloat width, RGBA color);
   // An open polyline with round joins and caps.
   void strokePolyline(std::initializer_list<CGPoint> points, CGFloat width, RGBA color);
-  // The bitmap stretched over rect.
-  void drawBitmap(const ImageBitmap& bitmap, CGRect rect);
+  // The bitmap stretched over rect (its surface kept for the next drawing: see SurfaceCache).
+  void drawBitmap(const std::shared_ptr<const ImageBitmap>& bitmap, CGRect rect);
   // Whether rect is wholly outside the current clip (nothing would show).
   bool isClippedOut(CGRect rect) const;
 

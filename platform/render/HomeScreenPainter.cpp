@@ -3,6 +3,10 @@
 #include "TextPainter.h"
 
 #include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -67,9 +71,79 @@ void paintIcon(Canvas& canvas, const Icon& icon, CGPoint origin) {
                     label);
 }
 
+// Where the screen's rectangle falls in device pixels, when the canvas only scales by its scale
+// and moves by whole pixels, and nothing of it is clipped away.
+std::optional<cairo_rectangle_int_t> wholePixelPlace(Canvas& canvas, CGRect screen) {
+  cairo_t* cr = canvas.cairo();
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double x = screen.origin.x, y = screen.origin.y;
+  cairo_user_to_device(cr, &x, &y);
+  double width = screen.size.width * canvas.scale(), height = screen.size.height * canvas.scale();
+  if (m.xx != canvas.scale() || m.yy != canvas.scale() || m.xy != 0 || m.yx != 0 ||
+      x != std::floor(x) || y != std::floor(y) || width != std::floor(width) ||
+      height != std::floor(height) || width < 1 || height < 1) {
+    return std::nullopt;
+  }
+  cairo_rectangle_int_t place{static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                              static_cast<int>(height)};
+  // The clip must be one rectangle holding the whole screen.
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  bool whole = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1;
+  if (whole) {
+    double cx = clip->rectangles[0].x, cy = clip->rectangles[0].y;
+    double cw = clip->rectangles[0].width, ch = clip->rectangles[0].height;
+    cairo_user_to_device(cr, &cx, &cy);
+    cairo_user_to_device_distance(cr, &cw, &ch);
+    whole = cx <= place.x && cy <= place.y && cx + cw >= place.x + place.width &&
+            cy + ch >= place.y + place.height;
+  }
+  cairo_rectangle_list_destroy(clip);
+  return whole ? std::optional(place) : std::nullopt;
+}
+
 } // namespace
 
 void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
+  std::optional<cairo_rectangle_int_t> place = wholePixelPlace(canvas, screen);
+  if (!place) {
+    draw(canvas, screen);
+    return;
+  }
+  static std::mutex lock;
+  static std::shared_ptr<cairo_surface_t> drawn;
+  static CGRect drawnScreen;
+  static CGFloat drawnScale = 0;
+  std::shared_ptr<cairo_surface_t> picture;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!drawn || drawnScale != canvas.scale() || drawnScreen != screen) {
+      drawn.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place->width, place->height),
+                  cairo_surface_destroy);
+      cairo_t* cr = cairo_create(drawn.get());
+      cairo_scale(cr, canvas.scale(), canvas.scale());
+      cairo_translate(cr, -screen.origin.x, -screen.origin.y);
+      {
+        Canvas own(cr, canvas.scale());
+        draw(own, screen);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(drawn.get());
+      drawnScreen = screen;
+      drawnScale = canvas.scale();
+    }
+    picture = drawn;
+  }
+  cairo_t* cr = canvas.cairo();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, picture.get(), place->x, place->y);
+  cairo_rectangle(cr, place->x, place->y, place->width, place->height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void HomeScreenPainter::draw(Canvas& canvas, CGRect screen) {
   canvas.fillRectGradient(
       screen, {{0, rgb255(18, 42, 92)}, {0.55, rgb255(52, 38, 110)}, {1, rgb255(20, 14, 40)}});
   cairo_t* cr = canvas.cairo();

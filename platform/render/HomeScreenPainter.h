@@ -6,5 +6,12 @@
 
 class HomeScreenPainter {
 public:
+  // Drawn once per process and size into a picture of its own, which later screens copy: the
+  // home screen never changes, and it is most of the drawing of a SpringBoard shot. Drawn
+  // directly where a copy would not give the same pixels (a transform other than the screen's
+  // scale and whole-pixel moves, or a clip that cuts into it).
   static void paint(Canvas& canvas, CGRect screen);
+
+private:
+  static void draw(Canvas& canvas, CGRect screen);
 };

@@ -47,7 +47,7 @@ void ImagePickerPainter::paintPhotoButton(Canvas& canvas, const UIImagePickerVie
   canvas.fillRect(square, rgb255(230, 230, 230));
   if (button.tag() >= 0) {
     if (auto thumbnail = picker.thumbnail(static_cast<std::size_t>(button.tag()))) {
-      canvas.drawBitmap(*thumbnail, square);
+      canvas.drawBitmap(thumbnail, square);
     }
   }
   canvas.strokeRoundedRect(square, 0, kThumbnailBorder, {0, 0, 0, 0.15});

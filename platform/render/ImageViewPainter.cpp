@@ -14,6 +14,6 @@ void ImageViewPainter::paintBackground(Canvas& canvas, const UIView& view) const
   if (auto bitmap = imageView.image()->bitmap()) {
     Canvas::State state(canvas);
     canvas.clip(bounds);
-    canvas.drawBitmap(*bitmap, bounds);
+    canvas.drawBitmap(bitmap, bounds);
   }
 }

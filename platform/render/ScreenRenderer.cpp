@@ -1,9 +1,9 @@
 #include "ScreenRenderer.h"
 
 #include "Canvas.h"
+#include "ScreenPNG.h"
 #include "ViewPainter.h"
 
-#include "UIKit/ImageCodec.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIView.h"
 
@@ -60,14 +60,15 @@ bool writeFileReplacing(const std::string& path, std::string_view bytes, std::st
   return true;
 }
 
-} // namespace
-
-ImageBitmap ScreenRenderer::render(const UIView& root) {
+// The tree drawn on a surface of its own (premultiplied ARGB32).
+std::shared_ptr<cairo_surface_t> draw(const UIView& root) {
+  constexpr int kScale = ScreenRenderer::kScale;
   CGRect frame = root.frame();
   int width = std::max(1, static_cast<int>(std::lround(frame.size.width * kScale)));
   int height = std::max(1, static_cast<int>(std::lround(frame.size.height * kScale)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
+  std::shared_ptr<cairo_surface_t> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  cairo_t* cr = cairo_create(surface.get());
   cairo_scale(cr, kScale, kScale);
   cairo_translate(cr, -frame.origin.x, -frame.origin.y);
   {
@@ -75,33 +76,25 @@ ImageBitmap ScreenRenderer::render(const UIView& root) {
     ViewPainter::paint(canvas, root);
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  cairo_surface_flush(surface.get());
+  return surface;
+}
 
+} // namespace
+
+ImageBitmap ScreenRenderer::render(const UIView& root) {
+  std::shared_ptr<cairo_surface_t> surface = draw(root);
   ImageBitmap bitmap;
-  bitmap.width = static_cast<std::uint32_t>(width);
-  bitmap.height = static_cast<std::uint32_t>(height);
-  bitmap.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  std::uint8_t* out = bitmap.rgba.data();
-  for (int y = 0; y < height; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x, out += 4) {
-      std::uint32_t p = row[x];
-      std::uint32_t a = p >> 24;
-      // A screen is nearly all opaque: its pixels need no division.
-      auto unpremultiply = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(
-            a == 255 ? c : a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-      };
-      out[0] = unpremultiply((p >> 16) & 0xff);
-      out[1] = unpremultiply((p >> 8) & 0xff);
-      out[2] = unpremultiply(p & 0xff);
-      out[3] = static_cast<std::uint8_t>(a);
-    }
+  bitmap.width = static_cast<std::uint32_t>(cairo_image_surface_get_width(surface.get()));
+  bitmap.height = static_cast<std::uint32_t>(cairo_image_surface_get_height(surface.get()));
+  bitmap.rgba.resize(std::size_t{bitmap.width} * bitmap.height * 4);
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  int stride = cairo_image_surface_get_stride(surface.get());
+  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+    ScreenPNG::straightRow<4>(
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride),
+        bitmap.width, &bitmap.rgba[std::size_t{y} * bitmap.width * 4]);
   }
-  cairo_surface_destroy(surface);
   return bitmap;
 }
 
@@ -109,7 +102,7 @@ bool ScreenRenderer::writePNG(const UIView& root, const std::string& hostPath, s
   if (hostPath.empty()) {
     return fail(error, "no file name for the picture");
   }
-  std::optional<ByteBuffer> png = ImageCodec::encodePNG(render(root));
+  std::optional<ByteBuffer> png = ScreenPNG::encode(draw(root).get());
   if (!png) {
     return fail(error, "cannot encode the picture of the screen");
   }

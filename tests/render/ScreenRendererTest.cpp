@@ -8,6 +8,7 @@
 #include "UIKit/internal/UIImagePickerView.h"
 #include "render/FontChain.h"
 #include "render/ScreenRenderer.h"
+#include "render/SurfaceCache.h"
 #include "simulator/UITableViewTestApi.h"
 #include "support/ImageFixtures.h"
 #include "support/TestDevice.h"
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -476,26 +478,126 @@ TEST(RenderSlider, TintsItsTrackUpToTheThumb) {
   EXPECT_GT(thumb.r + thumb.g + thumb.b, 3 * 200);
 }
 
+// The file decodes to the very pixels that render gives, for an opaque screen (written as
+// RGB), for SpringBoard's (its home screen copied from the picture drawn once) and for a tree
+// with see-through pixels (RGBA, unpremultiplied), and again when the same tree is shot twice.
 TEST(RenderWritePNG, WritesThePictureItRenders) {
-  MainScreen screen;
+  MainScreen main;
+  BannerScreen banner("Mail", "You have new mail", nullptr, nullptr, UIColor::whiteColor(),
+                      screens::gradientImage(640, 200, {200, 40, 40}, {40, 40, 200}, 2));
+  auto clear = std::make_shared<UIView>(CGRectMake(0, 0, 40, 30));
+  auto glass = std::make_shared<UIView>(CGRectMake(5, 5, 20, 20));
+  glass->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.9, 0.3, 0.1, 0.5));
+  clear->addSubview(glass);
+  auto faint = std::make_shared<UIImageView>(CGRectMake(22, 4, 16, 22));
+  faint->setImage(UIImage::imageWithBitmap(ImageBitmap{2, 1, {10, 250, 90, 60, 250, 10, 90, 3}}));
+  clear->addSubview(faint);
+  struct Case {
+    const char* name;
+    const UIView& tree;
+  };
+  const Case cases[] = {{"app's screen", *main.window},
+                        {"SpringBoard with a banner", *banner.window},
+                        {"see-through views", *clear}};
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("vantrel-render-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / "shot.png").string();
-  std::string error;
-  ASSERT_TRUE(ScreenRenderer::writePNG(*screen.window, path, &error)) << error;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  auto decoded = ImageCodec::decode(bytes.str());
-  ASSERT_TRUE(decoded);
-  ImageBitmap rendered = ScreenRenderer::render(*screen.window);
-  EXPECT_EQ(decoded->width, rendered.width);
-  EXPECT_EQ(decoded->height, rendered.height);
-  EXPECT_EQ(decoded->rgba, rendered.rgba);
+  for (const Case& c : cases) {
+    for (int shot = 0; shot < 2; ++shot) {
+      std::string error;
+      ASSERT_TRUE(ScreenRenderer::writePNG(c.tree, path, &error)) << c.name << ": " << error;
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      auto decoded = ImageCodec::decode(bytes.str());
+      ASSERT_TRUE(decoded) << c.name;
+      ImageBitmap rendered = ScreenRenderer::render(c.tree);
+      EXPECT_EQ(decoded->width, rendered.width) << c.name;
+      EXPECT_EQ(decoded->height, rendered.height) << c.name;
+      EXPECT_EQ(decoded->rgba, rendered.rgba) << c.name << ", shot " << shot;
+    }
+  }
+  ImageBitmap seeThrough = ScreenRenderer::render(*clear);
+  EXPECT_EQ(pixelAt(seeThrough, 0, 0).a, 0);
+  EXPECT_TRUE(near(pixelAt(seeThrough, 20, 20), 230, 77, 26, 2)); // straight colour, not dimmed
+  EXPECT_EQ(pixelAt(seeThrough, 20, 20).a, 128);
   // Only the picture is left in the folder: no temporary file.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   std::filesystem::remove_all(dir);
+}
+
+// A SpringBoard window moved by half a point, or cut by a clip, is drawn where it lies; the
+// home screen's picture drawn once is only copied where it gives the same pixels.
+TEST(RenderHomeScreen, MovedOrClippedWindowIsDrawnAsItLies) {
+  BannerScreen banner("Mail", "You have new mail", nullptr, nullptr, UIColor::whiteColor(),
+                      nullptr);
+  ImageBitmap whole = ScreenRenderer::render(*banner.window);
+  auto root = std::make_shared<UIView>(CGRectMake(0, 0, 330, 490));
+  root->setBackgroundColor(UIColor::blackColor());
+  auto clip = std::make_shared<UIView>(CGRectMake(0, 0, 330, 490));
+  clip->setClipsToBounds(true);
+  root->addSubview(clip);
+  clip->addSubview(banner.window);
+  for (CGFloat dx : {0.0, 0.5, 4.0}) {
+    banner.window->setFrame(CGRectMake(dx, 0, 320, 480));
+    clip->setFrame(CGRectMake(0, 0, 330, 490));
+    ImageBitmap moved = ScreenRenderer::render(*root);
+    int shift = static_cast<int>(dx * 2);
+    if (dx == std::floor(dx)) {
+      // Whole points: the same pixels, moved.
+      for (int y : {100, 500, 900}) {
+        for (int x : {40, 320, 600}) {
+          Pixel a = pixelAt(moved, x + shift, y), b = pixelAt(whole, x, y);
+          EXPECT_TRUE(near(a, b.r, b.g, b.b, 0)) << "dx " << dx << " at " << x << "," << y;
+        }
+      }
+    } else {
+      Pixel a = pixelAt(moved, 300, 500), b = pixelAt(whole, 300, 500);
+      EXPECT_TRUE(near(a, b.r, b.g, b.b, 12)) << "dx " << dx;
+    }
+    // A clip through the middle of the home screen: black past it.
+    clip->setFrame(CGRectMake(0, 0, 100.5, 490));
+    ImageBitmap clipped = ScreenRenderer::render(*root);
+    Pixel inside = pixelAt(clipped, 100, 500), past = pixelAt(clipped, 400, 500);
+    Pixel expected = pixelAt(whole, 100 - shift, 500);
+    EXPECT_TRUE(near(inside, expected.r, expected.g, expected.b, 0)) << "dx " << dx;
+    EXPECT_TRUE(near(past, 0, 0, 0, 0)) << "dx " << dx;
+  }
+}
+
+// A bitmap's surface is made once while the bitmap lives, and never given for another bitmap,
+// even one made where a bitmap gone was.
+TEST(RenderSurfaceCache, KeepsASurfaceWhileItsBitmapLives) {
+  auto make = [](std::uint8_t red) {
+    ImageBitmap bitmap{4, 4, {}};
+    for (int i = 0; i < 16; ++i) {
+      bitmap.rgba.insert(bitmap.rgba.end(), {red, 0, 0, 255});
+    }
+    return std::make_shared<const ImageBitmap>(std::move(bitmap));
+  };
+  auto redOf = [](const std::shared_ptr<cairo_surface_t>& surface) {
+    cairo_surface_flush(surface.get());
+    return (*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get())) >>
+            16) &
+           0xff;
+  };
+  auto first = make(200);
+  auto surface = SurfaceCache::surfaceOf(first, 4, 4);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(SurfaceCache::surfaceOf(first, 4, 4), surface);
+  auto half = SurfaceCache::surfaceOf(first, 2, 2);
+  ASSERT_TRUE(half);
+  EXPECT_NE(half, surface);
+  EXPECT_EQ(cairo_image_surface_get_width(half.get()), 2);
+  EXPECT_EQ(redOf(half), 200u);
+  for (int round = 0; round < 64; ++round) {
+    first.reset();
+    first = make(static_cast<std::uint8_t>(round));
+    EXPECT_EQ(redOf(SurfaceCache::surfaceOf(first, 4, 4)), static_cast<unsigned>(round));
+  }
+  EXPECT_EQ(SurfaceCache::surfaceOf(nullptr, 4, 4), nullptr);
+  EXPECT_EQ(SurfaceCache::surfaceOf(std::make_shared<const ImageBitmap>(), 1, 1), nullptr);
 }
 
 TEST(RenderWritePNG, ReportsAFolderThatIsMissing) {
