@@ -27,7 +27,7 @@ std::string className(ObjcRuntimeModel& runtime, std::uint64_t name) {
 } // namespace
 
 AppEmulation::Report AppEmulation::run(std::span<const std::uint8_t> executable, GuestArch arch,
-                                       bool keepMessages) {
+                                       const AppSteps::Plan& plan, bool keepMessages) {
   Report report;
   report.trace.keepMessages = keepMessages;
   GuestProcess process(arch, report.trace);
@@ -98,6 +98,17 @@ AppEmulation::Report AppEmulation::run(std::span<const std::uint8_t> executable,
   }
   if (!runtime.popPool(pool, &report.error)) {
     report.error = fmt::format("the launch's autorelease pool: {}", report.error);
+    return finish(report);
+  }
+  pool = runtime.pushPool();
+  try {
+    AppSteps::run(plan, &report.steps);
+  } catch (const std::exception& e) {
+    report.error = e.what();
+    return finish(report);
+  }
+  if (!runtime.popPool(pool, &report.error)) {
+    report.error = fmt::format("the steps' autorelease pool: {}", report.error);
   }
   return finish(report);
 }

@@ -1,9 +1,11 @@
 // Runs one slice of the device's Vantrel app as the platform would: main up to
 // UIApplicationMain (which never returns: the class names it is given are kept and the
 // harness takes over under its frame), the application object of the principal class, its
-// own delegate when the delegate class is the same, and applicationDidFinishLaunching:.
+// own delegate when the delegate class is the same, applicationDidFinishLaunching:, then
+// the platform's steps on the main screen (AppSteps), each in its own autorelease pool.
 #pragma once
 
+#include "AppSteps.h"
 #include "EmulationTrace.h"
 #include "MachOImage.h"
 #include "ObjcRuntimeModel.h"
@@ -23,8 +25,10 @@ public:
     std::string principal, delegate;
     std::vector<ObjcRuntimeModel::AddedMethod> methods;
     std::vector<std::string> deallocated;
+    nlohmann::json steps; // what AppSteps saw, up to a failure
   };
 
   // The device root must be set. argv[0] is the app's path on the device.
-  static Report run(std::span<const std::uint8_t> executable, GuestArch arch, bool keepMessages);
+  static Report run(std::span<const std::uint8_t> executable, GuestArch arch,
+                    const AppSteps::Plan& plan, bool keepMessages);
 };

@@ -61,6 +61,10 @@ public:
   // for.
   void addFactory(const std::string& className, Factory factory);
 
+  // Host objects that stand between host and guest objects (a table's data source), kept as
+  // long as the emulation.
+  void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+
   std::uint64_t selector(const std::string& name);
   // The class object, or 0 when the host has no class of that name.
   std::uint64_t classNamed(const std::string& name);
@@ -182,4 +186,5 @@ private:
   std::vector<std::vector<std::uint64_t>> pools_;                  // autoreleased, per pool
   std::set<std::uint64_t> dead_;                                   // deallocated instances
   std::vector<std::string> deallocated_;
+  std::vector<std::shared_ptr<void>> kept_;
 };

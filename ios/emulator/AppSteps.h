@@ -1,0 +1,20 @@
+// What the platform does with the app's main screen once it has launched, the same on the
+// host build and under emulation: lays out the key window's table view, then selects a row
+// and deletes a user theme through the table's data source and delegate, and says after each
+// step what the table shows (sections, titles, and for each row on screen its text,
+// accessory type, accessory view with its tag, and whether it can be edited). A failure of
+// the app throws.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+class AppSteps {
+public:
+  struct Plan {
+    int selectSection = 1, selectRow = 0;
+    bool deleteUserTheme = true; // the first user row that can be edited
+  };
+
+  // Appends each step's snapshot to steps as it is taken, so a failure keeps those before it.
+  static void run(const Plan& plan, nlohmann::json* steps);
+};
