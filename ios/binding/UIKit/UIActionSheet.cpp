@@ -40,7 +40,7 @@ Ref<UIActionSheet> UIActionSheet::create(const std::string& title, UIActionSheet
   return Ref<UIActionSheet>::adopted(sheet);
 }
 
-void UIActionSheet::showInView(UIView* view) const {
+void UIActionSheet::showInView(const Ref<UIView>& view) const {
   static SEL selector = sel_registerName("showInView:");
-  objc::send<void>(object_, selector, view != nullptr ? view->object() : nullptr);
+  objc::send<void>(object_, selector, view.get());
 }

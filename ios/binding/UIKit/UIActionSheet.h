@@ -21,5 +21,5 @@ public:
                                    const std::string& destructiveButtonTitle,
                                    const std::vector<std::string>& otherButtonTitles);
 
-  void showInView(UIView* view) const;
+  void showInView(const Ref<UIView>& view) const;
 };

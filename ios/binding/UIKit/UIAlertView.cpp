@@ -45,22 +45,21 @@ Ref<UIAlertView> UIAlertView::create(const std::string& title, const std::string
 
 UIAlertViewStyle UIAlertView::alertViewStyle() const {
   static SEL selector = sel_registerName("alertViewStyle");
-  return objc::send<NSInteger>(object_, selector);
+  return static_cast<UIAlertViewStyle>(objc::send<NSInteger>(object_, selector));
 }
 
 void UIAlertView::setAlertViewStyle(UIAlertViewStyle style) const {
   static SEL selector = sel_registerName("setAlertViewStyle:");
-  objc::send<void>(object_, selector, style);
+  objc::send<void>(object_, selector, static_cast<NSInteger>(style));
 }
 
-UITextField* UIAlertView::textFieldAtIndex(int index) const {
+Ref<UITextField> UIAlertView::textFieldAtIndex(int index) const {
   static SEL selector = sel_registerName("textFieldAtIndex:");
   if (index < 0 || index >= textFieldCount(alertViewStyle())) {
     return nullptr;
   }
-  UITextField& field = textFields_[index];
-  field = UITextField(objc::send<id>(object_, selector, static_cast<NSInteger>(index)));
-  return &field;
+  return Ref<UITextField>::retained(
+      objc::send<id>(object_, selector, static_cast<NSInteger>(index)));
 }
 
 void UIAlertView::show() const {

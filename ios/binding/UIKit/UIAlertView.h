@@ -9,7 +9,7 @@
 
 class UIAlertViewDelegate;
 
-using UIAlertViewStyle = NSInteger;
+using UIAlertViewStyle = int;
 constexpr UIAlertViewStyle UIAlertViewStyleDefault = 0;
 constexpr UIAlertViewStyle UIAlertViewStyleSecureTextInput = 1;
 constexpr UIAlertViewStyle UIAlertViewStylePlainTextInput = 2;
@@ -29,13 +29,9 @@ public:
 
   UIAlertViewStyle alertViewStyle() const;
   void setAlertViewStyle(UIAlertViewStyle style) const;
-  // nullptr for an index the style has no field for (where the device would raise). Lent: the
-  // alert owns its fields, and the pointer lives as long as this wrapper does.
-  UITextField* textFieldAtIndex(int index) const;
+  // Nothing for an index the style has no field for (where the device would raise). The host
+  // lends a pointer; here a reference, which outlives the expression safely.
+  Ref<UITextField> textFieldAtIndex(int index) const;
 
   void show() const;
-
-private:
-  // The login style has two fields.
-  mutable UITextField textFields_[2];
 };

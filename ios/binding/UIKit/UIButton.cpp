@@ -9,10 +9,11 @@ Class UIButton::class_() {
 
 Ref<UIButton> UIButton::buttonWithType(UIButtonType type) {
   static SEL selector = sel_registerName("buttonWithType:");
-  return Ref<UIButton>::retained(objc::send<id>(class_(), selector, type));
+  return Ref<UIButton>::retained(objc::send<id>(class_(), selector, static_cast<NSInteger>(type)));
 }
 
 void UIButton::setTitleForState(const std::string& title, UIControlState state) const {
   static SEL selector = sel_registerName("setTitle:forState:");
-  objc::send<void>(object_, selector, NSString::stringWithUTF8String(title).get(), state);
+  objc::send<void>(object_, selector, NSString::stringWithUTF8String(title).get(),
+                   static_cast<NSUInteger>(state));
 }

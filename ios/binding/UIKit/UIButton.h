@@ -5,7 +5,7 @@
 
 #include <string>
 
-using UIButtonType = NSInteger;
+using UIButtonType = int;
 constexpr UIButtonType UIButtonTypeCustom = 0;
 constexpr UIButtonType UIButtonTypeRoundedRect = 1;
 constexpr UIButtonType UIButtonTypeDetailDisclosure = 2;

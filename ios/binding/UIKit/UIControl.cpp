@@ -8,7 +8,7 @@ Class UIControl::class_() {
 void UIControl::addTargetActionForControlEvents(id target, SEL action,
                                                 UIControlEvents events) const {
   static SEL selector = sel_registerName("addTarget:action:forControlEvents:");
-  objc::send<void>(object_, selector, target, action, events);
+  objc::send<void>(object_, selector, target, action, static_cast<NSUInteger>(events));
 }
 
 void UIControl::addTargetActionForControlEvents(const NSObject* target, SEL action,

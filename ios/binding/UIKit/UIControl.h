@@ -3,12 +3,12 @@
 
 #include "UIKit/UIView.h"
 
-using UIControlEvents = NSUInteger;
+using UIControlEvents = unsigned;
 constexpr UIControlEvents UIControlEventTouchDown = 1 << 0;
 constexpr UIControlEvents UIControlEventTouchUpInside = 1 << 6;
 constexpr UIControlEvents UIControlEventValueChanged = 1 << 12;
 
-using UIControlState = NSUInteger;
+using UIControlState = unsigned;
 constexpr UIControlState UIControlStateNormal = 0;
 
 class UIControl : public UIView {

@@ -21,7 +21,7 @@ void UIImagePickerController::setDelegate(UIImagePickerControllerDelegate* deleg
 
 void UIImagePickerController::setSourceType(UIImagePickerControllerSourceType sourceType) const {
   static SEL selector = sel_registerName("setSourceType:");
-  objc::send<void>(object_, selector, sourceType);
+  objc::send<void>(object_, selector, static_cast<NSInteger>(sourceType));
 }
 
 void UIImagePickerController::setAllowsEditing(bool allowsEditing) const {

@@ -5,7 +5,7 @@
 
 class UIImagePickerControllerDelegate;
 
-using UIImagePickerControllerSourceType = NSInteger;
+using UIImagePickerControllerSourceType = int;
 constexpr UIImagePickerControllerSourceType UIImagePickerControllerSourceTypePhotoLibrary = 0;
 
 class UIImagePickerController : public UIViewController {

@@ -14,7 +14,8 @@ Ref<UITableView> UITableView::create(CGRect frame, UITableViewStyle style) {
   static SEL alloc = sel_registerName("alloc");
   static SEL init = sel_registerName("initWithFrame:style:");
   id table = objc::send<id>(class_(), alloc);
-  return Ref<UITableView>::adopted(objc::send<id>(table, init, frame, style));
+  return Ref<UITableView>::adopted(
+      objc::send<id>(table, init, frame, static_cast<NSInteger>(style)));
 }
 
 void UITableView::setDataSource(UITableViewDataSource* dataSource) const {

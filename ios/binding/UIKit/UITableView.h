@@ -11,7 +11,7 @@
 class UITableViewDataSource;
 class UITableViewDelegate;
 
-using UITableViewStyle = NSInteger;
+using UITableViewStyle = int;
 constexpr UITableViewStyle UITableViewStylePlain = 0;
 
 class UITableView : public UIView {

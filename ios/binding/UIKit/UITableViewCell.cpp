@@ -13,24 +13,23 @@ Ref<UITableViewCell> UITableViewCell::create(UITableViewCellStyle style,
   static SEL init = sel_registerName("initWithStyle:reuseIdentifier:");
   id cell = objc::send<id>(class_(), alloc);
   return Ref<UITableViewCell>::adopted(
-      objc::send<id>(cell, init, style, NSString::stringWithUTF8String(reuseIdentifier).get()));
+      objc::send<id>(cell, init, static_cast<NSInteger>(style),
+                     NSString::stringWithUTF8String(reuseIdentifier).get()));
 }
 
-UILabel* UITableViewCell::textLabel() const {
+Ref<UILabel> UITableViewCell::textLabel() const {
   static SEL selector = sel_registerName("textLabel");
-  textLabel_ = UILabel(objc::send<id>(object_, selector));
-  // A nil label's wrapper answers as a message to nil does.
-  return &textLabel_;
+  return Ref<UILabel>::retained(objc::send<id>(object_, selector));
 }
 
 UITableViewCellAccessoryType UITableViewCell::accessoryType() const {
   static SEL selector = sel_registerName("accessoryType");
-  return objc::send<NSInteger>(object_, selector);
+  return static_cast<UITableViewCellAccessoryType>(objc::send<NSInteger>(object_, selector));
 }
 
 void UITableViewCell::setAccessoryType(UITableViewCellAccessoryType type) const {
   static SEL selector = sel_registerName("setAccessoryType:");
-  objc::send<void>(object_, selector, type);
+  objc::send<void>(object_, selector, static_cast<NSInteger>(type));
 }
 
 void UITableViewCell::setAccessoryView(const Ref<UIView>& view) const {

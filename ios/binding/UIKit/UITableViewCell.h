@@ -6,10 +6,10 @@
 
 #include <string>
 
-using UITableViewCellStyle = NSInteger;
+using UITableViewCellStyle = int;
 constexpr UITableViewCellStyle UITableViewCellStyleDefault = 0;
 
-using UITableViewCellAccessoryType = NSInteger;
+using UITableViewCellAccessoryType = int;
 constexpr UITableViewCellAccessoryType UITableViewCellAccessoryNone = 0;
 constexpr UITableViewCellAccessoryType UITableViewCellAccessoryDisclosureIndicator = 1;
 constexpr UITableViewCellAccessoryType UITableViewCellAccessoryDetailDisclosureButton = 2;
@@ -24,14 +24,11 @@ public:
   static Ref<UITableViewCell> create(UITableViewCellStyle style,
                                      const std::string& reuseIdentifier);
 
-  // Lent: the cell owns the label, and the pointer lives as long as this wrapper does.
-  UILabel* textLabel() const;
+  // The host lends a pointer; here a reference, which outlives the expression safely.
+  Ref<UILabel> textLabel() const;
   UITableViewCellAccessoryType accessoryType() const;
   void setAccessoryType(UITableViewCellAccessoryType type) const;
   // Shown in place of the accessory type; nothing for none.
   void setAccessoryView(const Ref<UIView>& view) const;
   void setSelectedAnimated(bool selected, bool animated) const;
-
-private:
-  mutable UILabel textLabel_;
 };

@@ -8,7 +8,7 @@
 class UITableView;
 class UITableViewCell;
 
-using UITableViewCellEditingStyle = NSInteger;
+using UITableViewCellEditingStyle = int;
 constexpr UITableViewCellEditingStyle UITableViewCellEditingStyleNone = 0;
 constexpr UITableViewCellEditingStyle UITableViewCellEditingStyleDelete = 1;
 
