@@ -37,6 +37,7 @@ MH_PIE = 0x200000
 LC_LOAD_DYLIB, LC_ID_DYLIB, LC_LOAD_WEAK_DYLIB, LC_REEXPORT_DYLIB = 0xC, 0xD, 0x80000018, 0x8000001F
 LC_VERSION_MIN_IPHONEOS, LC_BUILD_VERSION, LC_SEGMENT, LC_SEGMENT_64 = 0x25, 0x32, 0x1, 0x19
 LC_MAIN, LC_UNIXTHREAD, LC_LOAD_DYLINKER = 0x80000028, 0x5, 0xE
+ARM_THREAD_STATE = 1
 # cputype, cpusubtype, minimum iOS of each slice.
 SLICES = {"armv7": (12, 9, (5, 0)), "arm64": (0x100000C, 0, (7, 0))}
 LIBRARIES = {
@@ -272,31 +273,44 @@ class AppStructure(unittest.TestCase):
                 self.assertEqual(load_commands(image)[0], MH_EXECUTE)
                 self.assertTrue(header_flags(image) & MH_PIE, "not position independent")
 
-    def test_the_entry_point_is_main_through_dyld(self):
+    def symbol_offset(self, arch, image, name):
+        """(offset from __TEXT, whether Thumb) of a function in the slice's __text."""
+        for line in tool("llvm-nm-14", "-m", f"--arch={arch}", self.path).splitlines():
+            if line.endswith(f" {name}") and "(__TEXT,__text)" in line:
+                return int(line.split()[0], 16) - segment_vmaddr(image, b"__TEXT"), "[Thumb]" in line
+        self.fail(f"no function {name} in the {arch} slice")
+
+    def test_the_entry_point_is_main_through_dyld_or_start_on_armv7(self):
+        # dyld calls main through LC_MAIN from iOS 6 on; before, the kernel starts the thread of
+        # an LC_UNIXTHREAD at `start`, which calls main. The armv7 slice serves iOS 5.
         for arch, image in self.slices.items():
             with self.subTest(arch=arch):
                 commands = load_commands(image)[1]
-                mains = [body for cmd, body in commands if cmd == LC_MAIN]
-                self.assertEqual(len(mains), 1)
-                self.assertFalse([cmd for cmd, _ in commands if cmd == LC_UNIXTHREAD])
                 dyld = [body for cmd, body in commands if cmd == LC_LOAD_DYLINKER]
                 self.assertEqual([dylib_name(body) for body in dyld], ["/usr/lib/dyld"])
-                entry = struct.unpack_from("<Q", mains[0], 8)[0]
-                line = next(line for line in tool("llvm-nm-14", "-m", f"--arch={arch}",
-                                                  self.path).splitlines()
-                            if line.endswith(" _main"))
-                self.assertIn("(__TEXT,__text) external", line)
-                main = int(line.split()[0], 16) - segment_vmaddr(image, b"__TEXT")
-                # A Thumb function is entered at its address plus one.
-                self.assertEqual(entry, main + ("[Thumb]" in line))
+                entries = [(cmd, body) for cmd, body in commands if cmd in (LC_MAIN, LC_UNIXTHREAD)]
+                self.assertEqual(len(entries), 1, "one entry point")
+                cmd, body = entries[0]
+                minimum = minimum_version(commands)
+                if cmd == LC_MAIN:
+                    self.assertGreaterEqual(minimum, (6, 0), "LC_MAIN before iOS 6")
+                    entry = struct.unpack_from("<Q", body, 8)[0]
+                    main, thumb = self.symbol_offset(arch, image, "_main")
+                    # A Thumb function is entered at its address plus one.
+                    self.assertEqual(entry, main + thumb)
+                else:
+                    self.assertEqual(arch, "armv7")
+                    flavor, count = struct.unpack_from("<2I", body, 8)
+                    self.assertEqual((flavor, count), (ARM_THREAD_STATE, 17))
+                    pc = struct.unpack_from("<17I", body, 16)[15]
+                    start, thumb = self.symbol_offset(arch, image, "start")
+                    self.assertEqual(pc, segment_vmaddr(image, b"__TEXT") + start + thumb)
+                    self.symbol_offset(arch, image, "_main")
 
     def test_minimum_versions_match_the_bundle(self):
-        minimums = {}
-        for arch, image in self.slices.items():
-            minimums[arch] = minimum_version(load_commands(image)[1])
-        self.assertEqual(minimums["arm64"], SLICES["arm64"][2])
-        # LC_MAIN is read by the dyld of iOS 6 and later only.
-        self.assertGreaterEqual(minimums["armv7"], (6, 0))
+        minimums = {arch: minimum_version(load_commands(image)[1])
+                    for arch, image in self.slices.items()}
+        self.assertEqual(minimums, {arch: minimum for arch, (_, _, minimum) in SLICES.items()})
         with open(os.path.join(APP_RESOURCES, "Info.plist"), "rb") as f:
             info = plistlib.load(f)
         lowest = min(minimums.values())
@@ -360,6 +374,27 @@ class Signature(unittest.TestCase):
             ident_offset = struct.unpack_from(">I", cd, 20)[0]
             with self.subTest(arch=arch):
                 self.assertEqual(cd[ident_offset:].split(b"\0")[0].decode(), identifier)
+
+    def test_the_der_entitlements_read_back_with_another_parser(self):
+        # OpenSSL's DER reader, not the signer's encoder: [APPLICATION 16] { version 1,
+        # [CONTEXT 16] { (key, value) in the order of the keys } }.
+        if not shutil.which("openssl"):
+            self.skipTest("no openssl here")
+        sign = signer()
+        with open(ENTITLEMENTS, "rb") as f:
+            wanted = plistlib.load(f)
+        self.assertTrue(all(v is True for v in wanted.values()), "the reading below knows booleans")
+        expected = ["appl [ 16 ]", "INTEGER :01", "cont [ 16 ]"]
+        for key in sorted(wanted, key=str.encode):
+            expected += ["SEQUENCE", f"UTF8STRING :{key}", "BOOLEAN :255"]
+        for arch, image in read_slices(app_path()).items():
+            blob = sign.embedded_blobs(image)[0][sign.CSSLOT_DER_ENTITLEMENTS]
+            result = subprocess.run(["openssl", "asn1parse", "-inform", "DER"], input=blob[8:],
+                                    capture_output=True, check=True)
+            parsed = [re.sub(r"\s+", " ", re.search(r"(?:cons|prim):(.*)", line).group(1)).strip()
+                      for line in result.stdout.decode().splitlines()]
+            with self.subTest(arch=arch):
+                self.assertEqual(parsed, expected)
 
     def test_one_flipped_byte_in_any_slice_breaks_the_signature(self):
         for name, path, options in self.signed_products():
