@@ -8,10 +8,11 @@ Class UIActionSheet::class_() {
   return cls;
 }
 
-Ref<UIActionSheet> UIActionSheet::create(const std::string& title, UIActionSheetDelegate* delegate,
-                                         const std::string& cancelButtonTitle,
-                                         const std::string& destructiveButtonTitle,
-                                         const std::vector<std::string>& otherButtonTitles) {
+Strong<UIActionSheet> UIActionSheet::create(const std::string& title,
+                                            UIActionSheetDelegate* delegate,
+                                            const std::string& cancelButtonTitle,
+                                            const std::string& destructiveButtonTitle,
+                                            const std::vector<std::string>& otherButtonTitles) {
   static SEL alloc = sel_registerName("alloc");
   static SEL init = sel_registerName(
       "initWithTitle:delegate:cancelButtonTitle:destructiveButtonTitle:otherButtonTitles:");
@@ -37,10 +38,10 @@ Ref<UIActionSheet> UIActionSheet::create(const std::string& title, UIActionSheet
     objc::send<void>(sheet, setCancelButtonIndex,
                      objc::send<NSInteger>(sheet, addButton, cancel.get()));
   }
-  return Ref<UIActionSheet>::adopted(sheet);
+  return Strong<UIActionSheet>::adopted(sheet);
 }
 
-void UIActionSheet::showInView(const Ref<UIView>& view) const {
+void UIActionSheet::showInView(const Strong<UIView>& view) const {
   static SEL selector = sel_registerName("showInView:");
   objc::send<void>(object_, selector, view.get());
 }

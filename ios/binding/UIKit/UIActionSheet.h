@@ -16,10 +16,10 @@ public:
   static Class class_();
   // initWithTitle:delegate:cancelButtonTitle:destructiveButtonTitle:otherButtonTitles:. An empty
   // title leaves that button out (as nil does). The delegate is not retained.
-  static Ref<UIActionSheet> create(const std::string& title, UIActionSheetDelegate* delegate,
-                                   const std::string& cancelButtonTitle,
-                                   const std::string& destructiveButtonTitle,
-                                   const std::vector<std::string>& otherButtonTitles);
+  static Strong<UIActionSheet> create(const std::string& title, UIActionSheetDelegate* delegate,
+                                      const std::string& cancelButtonTitle,
+                                      const std::string& destructiveButtonTitle,
+                                      const std::vector<std::string>& otherButtonTitles);
 
-  void showInView(const Ref<UIView>& view) const;
+  void showInView(const Strong<UIView>& view) const;
 };

@@ -22,10 +22,10 @@ Class UIAlertView::class_() {
   return cls;
 }
 
-Ref<UIAlertView> UIAlertView::create(const std::string& title, const std::string& message,
-                                     UIAlertViewDelegate* delegate,
-                                     const std::string& cancelButtonTitle,
-                                     const std::vector<std::string>& otherButtonTitles) {
+Strong<UIAlertView> UIAlertView::create(const std::string& title, const std::string& message,
+                                        UIAlertViewDelegate* delegate,
+                                        const std::string& cancelButtonTitle,
+                                        const std::vector<std::string>& otherButtonTitles) {
   static SEL alloc = sel_registerName("alloc");
   static SEL init =
       sel_registerName("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:");
@@ -40,7 +40,7 @@ Ref<UIAlertView> UIAlertView::create(const std::string& title, const std::string
       others.listed(2), others.listed(3), others.listed(4), others.listed(5), others.listed(6),
       others.listed(7), static_cast<id>(nullptr));
   others.addUnlisted(alert);
-  return Ref<UIAlertView>::adopted(alert);
+  return Strong<UIAlertView>::adopted(alert);
 }
 
 UIAlertViewStyle UIAlertView::alertViewStyle() const {
@@ -53,12 +53,12 @@ void UIAlertView::setAlertViewStyle(UIAlertViewStyle style) const {
   objc::send<void>(object_, selector, static_cast<NSInteger>(style));
 }
 
-Ref<UITextField> UIAlertView::textFieldAtIndex(int index) const {
+Strong<UITextField> UIAlertView::textFieldAtIndex(int index) const {
   static SEL selector = sel_registerName("textFieldAtIndex:");
   if (index < 0 || index >= textFieldCount(alertViewStyle())) {
     return nullptr;
   }
-  return Ref<UITextField>::retained(
+  return Strong<UITextField>::retained(
       objc::send<id>(object_, selector, static_cast<NSInteger>(index)));
 }
 

@@ -22,16 +22,16 @@ public:
   static Class class_();
   // initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:. An empty cancel title
   // means no cancel button (the others then start at index 0). The delegate is not retained.
-  static Ref<UIAlertView> create(const std::string& title, const std::string& message,
-                                 UIAlertViewDelegate* delegate,
-                                 const std::string& cancelButtonTitle,
-                                 const std::vector<std::string>& otherButtonTitles);
+  static Strong<UIAlertView> create(const std::string& title, const std::string& message,
+                                    UIAlertViewDelegate* delegate,
+                                    const std::string& cancelButtonTitle,
+                                    const std::vector<std::string>& otherButtonTitles);
 
   UIAlertViewStyle alertViewStyle() const;
   void setAlertViewStyle(UIAlertViewStyle style) const;
   // Nothing for an index the style has no field for (where the device would raise). The host
   // lends a pointer; here a reference, which outlives the expression safely.
-  Ref<UITextField> textFieldAtIndex(int index) const;
+  Strong<UITextField> textFieldAtIndex(int index) const;
 
   void show() const;
 };

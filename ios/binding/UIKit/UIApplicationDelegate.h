@@ -11,6 +11,6 @@ class UIApplicationDelegate : public ObjcProtocol {
 public:
   virtual void applicationDidFinishLaunching(UIApplication* /*application*/) {}
   // The window property of the protocol.
-  virtual Ref<UIWindow> window() const { return nullptr; }
-  virtual void setWindow(Ref<UIWindow> /*window*/) {}
+  virtual Strong<UIWindow> window() const { return nullptr; }
+  virtual void setWindow(Strong<UIWindow> /*window*/) {}
 };

@@ -7,9 +7,10 @@ Class UIButton::class_() {
   return cls;
 }
 
-Ref<UIButton> UIButton::buttonWithType(UIButtonType type) {
+Strong<UIButton> UIButton::buttonWithType(UIButtonType type) {
   static SEL selector = sel_registerName("buttonWithType:");
-  return Ref<UIButton>::retained(objc::send<id>(class_(), selector, static_cast<NSInteger>(type)));
+  return Strong<UIButton>::retained(
+      objc::send<id>(class_(), selector, static_cast<NSInteger>(type)));
 }
 
 void UIButton::setTitleForState(const std::string& title, UIControlState state) const {

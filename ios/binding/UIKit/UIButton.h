@@ -15,7 +15,7 @@ public:
   using UIControl::UIControl;
 
   static Class class_();
-  static Ref<UIButton> buttonWithType(UIButtonType type);
+  static Strong<UIButton> buttonWithType(UIButtonType type);
 
   void setTitleForState(const std::string& title, UIControlState state) const;
 };

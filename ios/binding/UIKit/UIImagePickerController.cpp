@@ -7,10 +7,10 @@ Class UIImagePickerController::class_() {
   return cls;
 }
 
-Ref<UIImagePickerController> UIImagePickerController::create() {
+Strong<UIImagePickerController> UIImagePickerController::create() {
   static SEL alloc = sel_registerName("alloc");
   static SEL init = sel_registerName("init");
-  return Ref<UIImagePickerController>::adopted(
+  return Strong<UIImagePickerController>::adopted(
       objc::send<id>(objc::send<id>(class_(), alloc), init));
 }
 

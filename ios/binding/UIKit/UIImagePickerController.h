@@ -13,7 +13,7 @@ public:
   using UIViewController::UIViewController;
 
   static Class class_();
-  static Ref<UIImagePickerController> create();
+  static Strong<UIImagePickerController> create();
 
   // Not retained. The device's delegate adopts UINavigationControllerDelegate too.
   void setDelegate(UIImagePickerControllerDelegate* delegate) const;

@@ -8,8 +8,8 @@ Class UILabel::class_() {
   return cls;
 }
 
-Ref<UILabel> UILabel::create(CGRect frame) {
-  return Ref<UILabel>::adopted(newWithFrame(class_(), frame));
+Strong<UILabel> UILabel::create(CGRect frame) {
+  return Strong<UILabel>::adopted(newWithFrame(class_(), frame));
 }
 
 std::string UILabel::text() const {

@@ -10,7 +10,7 @@ public:
   using UIView::UIView;
 
   static Class class_();
-  static Ref<UILabel> create(CGRect frame = {});
+  static Strong<UILabel> create(CGRect frame = {});
 
   // "" for none.
   std::string text() const;

@@ -7,8 +7,8 @@ Class UISlider::class_() {
   return cls;
 }
 
-Ref<UISlider> UISlider::create(CGRect frame) {
-  return Ref<UISlider>::adopted(newWithFrame(class_(), frame));
+Strong<UISlider> UISlider::create(CGRect frame) {
+  return Strong<UISlider>::adopted(newWithFrame(class_(), frame));
 }
 
 float UISlider::value() const {

@@ -8,7 +8,7 @@ public:
   using UIControl::UIControl;
 
   static Class class_();
-  static Ref<UISlider> create(CGRect frame = {});
+  static Strong<UISlider> create(CGRect frame = {});
 
   float value() const;
   void setValueAnimated(float value, bool animated) const;

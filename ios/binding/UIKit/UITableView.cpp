@@ -10,11 +10,11 @@ Class UITableView::class_() {
   return cls;
 }
 
-Ref<UITableView> UITableView::create(CGRect frame, UITableViewStyle style) {
+Strong<UITableView> UITableView::create(CGRect frame, UITableViewStyle style) {
   static SEL alloc = sel_registerName("alloc");
   static SEL init = sel_registerName("initWithFrame:style:");
   id table = objc::send<id>(class_(), alloc);
-  return Ref<UITableView>::adopted(
+  return Strong<UITableView>::adopted(
       objc::send<id>(table, init, frame, static_cast<NSInteger>(style)));
 }
 
@@ -34,15 +34,16 @@ void UITableView::reloadData() const {
   objc::send<void>(object_, selector);
 }
 
-Ref<UITableViewCell> UITableView::cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const {
+Strong<UITableViewCell>
+UITableView::cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const {
   static SEL selector = sel_registerName("cellForRowAtIndexPath:");
-  return Ref<UITableViewCell>::retained(objc::send<id>(object_, selector, indexPath.get()));
+  return Strong<UITableViewCell>::retained(objc::send<id>(object_, selector, indexPath.get()));
 }
 
-Ref<UITableViewCell>
+Strong<UITableViewCell>
 UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier) const {
   static SEL selector = sel_registerName("dequeueReusableCellWithIdentifier:");
-  return Ref<UITableViewCell>::retained(
+  return Strong<UITableViewCell>::retained(
       objc::send<id>(object_, selector, NSString::stringWithUTF8String(identifier).get()));
 }
 

@@ -20,7 +20,8 @@ public:
 
   static Class class_();
   // initWithFrame:style:
-  static Ref<UITableView> create(CGRect frame = {}, UITableViewStyle style = UITableViewStylePlain);
+  static Strong<UITableView> create(CGRect frame = {},
+                                    UITableViewStyle style = UITableViewStylePlain);
 
   // Neither is retained.
   void setDataSource(UITableViewDataSource* dataSource) const;
@@ -28,9 +29,9 @@ public:
 
   void reloadData() const;
   // The cell of a row on screen; nothing for a row off screen.
-  Ref<UITableViewCell> cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const;
+  Strong<UITableViewCell> cellForRowAtIndexPath(const Ref<NSIndexPath>& indexPath) const;
   // A cell that left the screen; nothing when none has that identifier.
-  Ref<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier) const;
+  Strong<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier) const;
   std::vector<Ref<NSIndexPath>> indexPathsForVisibleRows() const;
 
   bool isEditing() const;

@@ -7,19 +7,19 @@ Class UITableViewCell::class_() {
   return cls;
 }
 
-Ref<UITableViewCell> UITableViewCell::create(UITableViewCellStyle style,
-                                             const std::string& reuseIdentifier) {
+Strong<UITableViewCell> UITableViewCell::create(UITableViewCellStyle style,
+                                                const std::string& reuseIdentifier) {
   static SEL alloc = sel_registerName("alloc");
   static SEL init = sel_registerName("initWithStyle:reuseIdentifier:");
   id cell = objc::send<id>(class_(), alloc);
-  return Ref<UITableViewCell>::adopted(
+  return Strong<UITableViewCell>::adopted(
       objc::send<id>(cell, init, static_cast<NSInteger>(style),
                      NSString::stringWithUTF8String(reuseIdentifier).get()));
 }
 
-Ref<UILabel> UITableViewCell::textLabel() const {
+Strong<UILabel> UITableViewCell::textLabel() const {
   static SEL selector = sel_registerName("textLabel");
-  return Ref<UILabel>::retained(objc::send<id>(object_, selector));
+  return Strong<UILabel>::retained(objc::send<id>(object_, selector));
 }
 
 UITableViewCellAccessoryType UITableViewCell::accessoryType() const {
@@ -32,7 +32,7 @@ void UITableViewCell::setAccessoryType(UITableViewCellAccessoryType type) const 
   objc::send<void>(object_, selector, static_cast<NSInteger>(type));
 }
 
-void UITableViewCell::setAccessoryView(const Ref<UIView>& view) const {
+void UITableViewCell::setAccessoryView(const Strong<UIView>& view) const {
   static SEL selector = sel_registerName("setAccessoryView:");
   objc::send<void>(object_, selector, view.get());
 }

@@ -21,14 +21,14 @@ public:
 
   static Class class_();
   // initWithStyle:reuseIdentifier:
-  static Ref<UITableViewCell> create(UITableViewCellStyle style,
-                                     const std::string& reuseIdentifier);
+  static Strong<UITableViewCell> create(UITableViewCellStyle style,
+                                        const std::string& reuseIdentifier);
 
   // The host lends a pointer; here a reference, which outlives the expression safely.
-  Ref<UILabel> textLabel() const;
+  Strong<UILabel> textLabel() const;
   UITableViewCellAccessoryType accessoryType() const;
   void setAccessoryType(UITableViewCellAccessoryType type) const;
   // Shown in place of the accessory type; nothing for none.
-  void setAccessoryView(const Ref<UIView>& view) const;
+  void setAccessoryView(const Strong<UIView>& view) const;
   void setSelectedAnimated(bool selected, bool animated) const;
 };

@@ -16,7 +16,7 @@ class UITableViewDataSource : public ObjcProtocol {
 public:
   virtual int numberOfSectionsInTableView(UITableView* /*tableView*/) { return 1; }
   virtual int tableViewNumberOfRowsInSection(UITableView* tableView, int section) = 0;
-  virtual Ref<UITableViewCell>
+  virtual Strong<UITableViewCell>
   tableViewCellForRowAtIndexPath(UITableView* tableView, const Ref<NSIndexPath>& indexPath) = 0;
   // Nothing: the section has no header.
   virtual Ref<NSString> tableViewTitleForHeaderInSection(UITableView* /*tableView*/,

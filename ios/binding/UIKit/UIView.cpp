@@ -13,8 +13,8 @@ id UIView::newWithFrame(Class cls, CGRect frame) {
   return objc::send<id>(objc::send<id>(cls, alloc), init, frame);
 }
 
-Ref<UIView> UIView::create(CGRect frame) {
-  return Ref<UIView>::adopted(newWithFrame(class_(), frame));
+Strong<UIView> UIView::create(CGRect frame) {
+  return Strong<UIView>::adopted(newWithFrame(class_(), frame));
 }
 
 CGRect UIView::frame() const {
@@ -42,7 +42,7 @@ void UIView::setTag(int tag) const {
   objc::send<void>(object_, selector, static_cast<NSInteger>(tag));
 }
 
-void UIView::addSubview(const Ref<UIView>& view) const {
+void UIView::addSubview(const Strong<UIView>& view) const {
   static SEL selector = sel_registerName("addSubview:");
   objc::send<void>(object_, selector, view.get());
 }

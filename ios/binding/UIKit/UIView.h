@@ -12,7 +12,7 @@ public:
 
   static Class class_();
   // initWithFrame:
-  static Ref<UIView> create(CGRect frame = {});
+  static Strong<UIView> create(CGRect frame = {});
 
   CGRect frame() const;
   void setFrame(CGRect frame) const;
@@ -20,7 +20,7 @@ public:
   int tag() const;
   void setTag(int tag) const;
 
-  void addSubview(const Ref<UIView>& view) const;
+  void addSubview(const Strong<UIView>& view) const;
   void removeFromSuperview() const;
 
 protected:

@@ -7,12 +7,12 @@ Class UIViewController::class_() {
   return cls;
 }
 
-Ref<UIView> UIViewController::view() const {
+Strong<UIView> UIViewController::view() const {
   static SEL selector = sel_registerName("view");
-  return Ref<UIView>::retained(objc::send<id>(object_, selector));
+  return Strong<UIView>::retained(objc::send<id>(object_, selector));
 }
 
-void UIViewController::setView(const Ref<UIView>& view) const {
+void UIViewController::setView(const Strong<UIView>& view) const {
   static SEL selector = sel_registerName("setView:");
   objc::send<void>(object_, selector, view.get());
 }
@@ -22,8 +22,8 @@ void UIViewController::loadView() {
   setView(UIView::create(UIScreen::mainScreen()->applicationFrame()));
 }
 
-void UIViewController::presentModalViewControllerAnimated(const Ref<UIViewController>& controller,
-                                                          bool animated) const {
+void UIViewController::presentModalViewControllerAnimated(
+    const Strong<UIViewController>& controller, bool animated) const {
   static SEL selector = sel_registerName("presentModalViewController:animated:");
   objc::send<void>(object_, selector, controller.get(), static_cast<BOOL>(animated));
 }

@@ -12,12 +12,12 @@ public:
   static Class class_();
 
   // Runs loadView the first time.
-  Ref<UIView> view() const;
-  void setView(const Ref<UIView>& view) const;
+  Strong<UIView> view() const;
+  void setView(const Strong<UIView>& view) const;
   // The controller's own: a plain view with the main screen's application frame.
   virtual void loadView();
 
-  void presentModalViewControllerAnimated(const Ref<UIViewController>& controller,
+  void presentModalViewControllerAnimated(const Strong<UIViewController>& controller,
                                           bool animated) const;
   // Sent to the presenting controller or to the presented one.
   void dismissModalViewControllerAnimated(bool animated) const;

@@ -5,8 +5,8 @@ Class UIWindow::class_() {
   return cls;
 }
 
-Ref<UIWindow> UIWindow::create(CGRect frame) {
-  return Ref<UIWindow>::adopted(newWithFrame(class_(), frame));
+Strong<UIWindow> UIWindow::create(CGRect frame) {
+  return Strong<UIWindow>::adopted(newWithFrame(class_(), frame));
 }
 
 void UIWindow::makeKeyAndVisible() const {

@@ -8,7 +8,7 @@ public:
   using UIView::UIView;
 
   static Class class_();
-  static Ref<UIWindow> create(CGRect frame = {});
+  static Strong<UIWindow> create(CGRect frame = {});
 
   void makeKeyAndVisible() const;
 };
