@@ -337,6 +337,20 @@ class AppStructure(unittest.TestCase):
                          "add pc, pc at these file offsets of the armv7 slice")
 
 
+def asn1_lines(value):
+    """What `openssl asn1parse` prints of a property-list value in the DER entitlements."""
+    if isinstance(value, bool):
+        return [f"BOOLEAN :{255 if value else 0}"]
+    if isinstance(value, int):
+        return [f"INTEGER :{value:02X}"]
+    if isinstance(value, str):
+        return [f"UTF8STRING :{value}"]
+    if isinstance(value, list):
+        return ["SEQUENCE"] + [line for v in value for line in asn1_lines(v)]
+    return ["cont [ 16 ]"] + [line for key in sorted(value, key=str.encode)
+                              for line in ["SEQUENCE"] + asn1_lines(key) + asn1_lines(value[key])]
+
+
 class Signature(unittest.TestCase):
     def run_signer(self, *args):
         return subprocess.run([sys.executable, SIGNER, *args], capture_output=True, text=True)
@@ -377,24 +391,37 @@ class Signature(unittest.TestCase):
 
     def test_the_der_entitlements_read_back_with_another_parser(self):
         # OpenSSL's DER reader, not the signer's encoder: [APPLICATION 16] { version 1,
-        # [CONTEXT 16] { (key, value) in the order of the keys } }.
+        # [CONTEXT 16] { (key, value) in the order of the keys' bytes } }. The app's own, and
+        # every kind of value in a dylib slice signed here.
         if not shutil.which("openssl"):
             self.skipTest("no openssl here")
         sign = signer()
-        with open(ENTITLEMENTS, "rb") as f:
-            wanted = plistlib.load(f)
-        self.assertTrue(all(v is True for v in wanted.values()), "the reading below knows booleans")
-        expected = ["appl [ 16 ]", "INTEGER :01", "cont [ 16 ]"]
-        for key in sorted(wanted, key=str.encode):
-            expected += ["SEQUENCE", f"UTF8STRING :{key}", "BOOLEAN :255"]
-        for arch, image in read_slices(app_path()).items():
+        mixed = {"d-dict": {"k": "v"}, "b-list": ["x", "y"], "aa": True, "a-number": 42,
+                 "c-flag": False}
+        cases = []  # (name, entitlements, signed slice)
+        if "Vantrel" in products() or APP_BUILT:
+            with open(ENTITLEMENTS, "rb") as f:
+                app = plistlib.load(f)
+            for arch, image in read_slices(app_path()).items():
+                cases.append((f"app {arch}", app, image))
+        with tempfile.TemporaryDirectory() as work:
+            thin, plist = os.path.join(work, "Vantrel.dylib"), os.path.join(work, "mixed.plist")
+            tool("llvm-lipo-14", products()["Vantrel.dylib"], "-thin", "arm64", "-output", thin)
+            with open(plist, "wb") as f:
+                plistlib.dump(mixed, f)
+            subprocess.run([sys.executable, SIGNER, "sign", thin, "--entitlements", plist], check=True)
+            result = self.run_signer("verify", thin, "--entitlements", plist)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(thin, "rb") as f:
+                cases.append(("every kind of value", mixed, f.read()))
+        for name, entitlements, image in cases:
             blob = sign.embedded_blobs(image)[0][sign.CSSLOT_DER_ENTITLEMENTS]
             result = subprocess.run(["openssl", "asn1parse", "-inform", "DER"], input=blob[8:],
                                     capture_output=True, check=True)
             parsed = [re.sub(r"\s+", " ", re.search(r"(?:cons|prim):(.*)", line).group(1)).strip()
                       for line in result.stdout.decode().splitlines()]
-            with self.subTest(arch=arch):
-                self.assertEqual(parsed, expected)
+            with self.subTest(name):
+                self.assertEqual(parsed, ["appl [ 16 ]", "INTEGER :01"] + asn1_lines(entitlements))
 
     def test_one_flipped_byte_in_any_slice_breaks_the_signature(self):
         for name, path, options in self.signed_products():
