@@ -20,7 +20,8 @@ test: build
 demo: build
 	@BUILD=$(BUILD) scripts/demo
 
-# Vantrel.dylib for the device (armv7 and arm64, signed) and its package, in out/device/.
+# Vantrel.dylib and the app for the device (armv7 and arm64, signed) and their package, in
+# out/device/.
 device: build
 	@test -f $(BUILD)/device/Vantrel.dylib || { echo "device: no device toolchain (scripts/install-deps)"; exit 1; }
 	@echo "Package: $$(scripts/device-package $(BUILD)/device $(BUILD)/stage out/device)"

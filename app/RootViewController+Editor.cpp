@@ -12,7 +12,7 @@ OBJC_METHOD(RootViewController, "cancelNewTheme", cancelNewTheme)
 
 namespace {
 
-Strong<UISlider> makeSlider(CGRect frame, Ref<UIColor> tint, id target) {
+Strong<UISlider> makeSlider(CGRect frame, Ref<UIColor> tint, NSObject* target) {
   auto slider = makeObject<UISlider>(frame);
   slider->setMinimumTrackTintColor(std::move(tint));
   slider->setMaximumValue(1.0f);
@@ -21,7 +21,7 @@ Strong<UISlider> makeSlider(CGRect frame, Ref<UIColor> tint, id target) {
   return slider;
 }
 
-Strong<UIButton> makeButton(CGRect frame, const char* title, id target, const char* action) {
+Strong<UIButton> makeButton(CGRect frame, const char* title, NSObject* target, const char* action) {
   Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
   button->addTargetActionForControlEvents(target, sel_registerName(action),
                                           UIControlEventTouchDown);

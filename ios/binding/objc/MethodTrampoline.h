@@ -36,11 +36,12 @@ template <> struct Argument<id> {
 
 // Integers of the platform's methods are NSInteger: a section, a row count, a button index,
 // an editing style.
-template <> struct Argument<int> {
+template <std::integral I>
+requires(!std::same_as<I, bool>) struct Argument<I> {
   using Abi = NSInteger;
   static constexpr const char* kType = kIntegerType;
   NSInteger value;
-  int get() const { return static_cast<int>(value); }
+  I get() const { return static_cast<I>(value); }
 };
 
 template <> struct Argument<bool> {
@@ -86,10 +87,11 @@ template <> struct Result<void> {
   static constexpr const char* kType = "v";
 };
 
-template <> struct Result<int> {
+template <std::integral I>
+requires(!std::same_as<I, bool>) struct Result<I> {
   using Abi = NSInteger;
   static constexpr const char* kType = kIntegerType;
-  static NSInteger out(int value) { return value; }
+  static NSInteger out(I value) { return value; }
 };
 
 template <> struct Result<bool> {
