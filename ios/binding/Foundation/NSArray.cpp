@@ -23,10 +23,14 @@ Ref<NSArray> NSArray::array() {
 
 Ref<NSArray> NSArray::arrayWithObjects(Objects objects) {
   static SEL selector = sel_registerName("arrayWithObjects:count:");
+  static SEL null = sel_registerName("null");
   std::vector<id> list;
   list.reserve(objects.size());
   for (const Ref<NSObject>& object : objects) {
-    list.push_back(object.get());
+    // The device raises at a nil; NSNull keeps the place, and a property list that holds it is
+    // not written, as one holding nothing is not on the host.
+    list.push_back(object != nullptr ? object.get()
+                                     : objc::send<id>(objc_getClass("NSNull"), null));
   }
   return Ref<NSArray>::retained(objc::send<id>(class_(), selector,
                                                static_cast<const id*>(list.data()),
