@@ -21,6 +21,10 @@ Ref<UIColor> UIColor::colorWithRedGreenBlueAlpha(CGFloat red, CGFloat green, CGF
 
 Ref<UIColor> UIColor::colorWithPatternImage(const Ref<UIImage>& image) {
   static SEL selector = sel_registerName("colorWithPatternImage:");
+  // No picture, no colour (a pattern of nothing is not one the device makes).
+  if (image == nullptr) {
+    return nullptr;
+  }
   return Ref<UIColor>::retained(objc::send<id>(class_(), selector, image.get()));
 }
 

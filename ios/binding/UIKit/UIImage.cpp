@@ -17,10 +17,17 @@ Ref<UIImage> UIImage::imageWithContentsOfFile(const Ref<NSString>& path) {
 
 Ref<UIImage> UIImage::imageNamed(const Ref<NSString>& name) {
   static SEL selector = sel_registerName("imageNamed:");
+  // A full path is read as the file it names, as the host reads it: imageNamed: looks in the
+  // bundle and keeps what it read, so a picture rewritten since would come back as it was.
+  if (name->string().starts_with('/')) {
+    return imageWithContentsOfFile(name);
+  }
   return Ref<UIImage>::retained(objc::send<id>(class_(), selector, name.get()));
 }
 
 Ref<NSData> UIImagePNGRepresentation(const Ref<UIImage>& image) {
-  // The device's answers nil for nil, as a message would.
+  if (image == nullptr) {
+    return nullptr;
+  }
   return Ref<NSData>::retained(UIImagePNGRepresentation(image.get()));
 }

@@ -13,7 +13,8 @@ public:
   static Class class_();
   // Nothing when the file is missing or not an image.
   static Ref<UIImage> imageWithContentsOfFile(const Ref<NSString>& path);
-  // A resource of the main bundle, or a full path; nothing when there is none.
+  // A name without a leading "/" is a resource of the main bundle; a full path is read as a
+  // file. Nothing when there is none.
   static Ref<UIImage> imageNamed(const Ref<NSString>& name);
 };
 
