@@ -1,6 +1,6 @@
-# The device binding as one static library, for a device build (ios/dylib, ios/app) that
-# includes this file with the device toolchain: vantrel_binding_library(NAME) adds it.
-# Vantrel.dylib links only the sources it needs, by name; the app links the library.
+# The device binding as one static library, for a device build that includes this file with
+# the device toolchain: vantrel_binding_library(NAME) adds it. The app (ios/app) links it;
+# Vantrel.dylib (ios/dylib) links only the sources it needs, by name.
 set(vantrel_binding_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(vantrel_binding_sources
   objc/NSObject.cpp
