@@ -322,6 +322,23 @@ class AppStructure(unittest.TestCase):
                 self.assertEqual(loaded_libraries(image),
                                  sorted((LC_LOAD_DYLIB, name) for name in APP_LIBRARIES.values()))
 
+    def test_the_app_classes_methods_are_encoded_with_the_slices_widths(self):
+        # The type encodings the app's runtime-made classes register (class_addMethod): NSInteger
+        # is int on armv7 and long long on arm64, BOOL signed char and bool.
+        wanted = {"armv7": ("i", "c"), "arm64": ("q", "B")}
+        methods = ["{i}@:@", "{i}@:@{i}", "@@:@{i}", "@@:@@", "{b}@:@@", "v@:@{i}@", "v@:@{i}",
+                   "v@:@@", "v@:@", "v@:", "@@:"]
+        for arch, image in self.slices.items():
+            integer, boolean = wanted[arch]
+            other_integer, other_boolean = wanted["arm64" if arch == "armv7" else "armv7"]
+            found = set(re.findall(rb"(?<=\0)[vciqB@]@:[ciqB@]*(?=\0)", image))
+            for method in methods:
+                with self.subTest(arch=arch, method=method):
+                    self.assertIn(method.format(i=integer, b=boolean).encode(), found)
+                    if "{" in method:
+                        self.assertNotIn(method.format(i=other_integer, b=other_boolean).encode(),
+                                         found)
+
     def test_every_import_is_in_its_librarys_stub(self):
         for arch in SLICES:
             found = imports(self.path, arch)

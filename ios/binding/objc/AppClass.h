@@ -35,7 +35,7 @@ public:
   // Member answers selector in cls (T's class, which may still be in the making).
   template <auto Member> static bool addMethod(Class cls, const char* selector) {
     using Method = MethodTrampoline<T, Member>;
-    return class_addMethod(cls, sel_registerName(selector), Method::imp(), Method::types());
+    return class_addMethod(cls, sel_registerName(selector), Method::imp(), Method::kTypes);
   }
 
   // The C++ object of a runtime object of the class, made at its first use; nil gives nullptr.

@@ -6,7 +6,6 @@
 #include "Ref.h"
 
 #include <concepts>
-#include <string>
 #include <type_traits>
 
 class NSObject;
@@ -15,11 +14,11 @@ namespace objc {
 
 // The encodings of the scalar types whose width follows the architecture.
 #if defined(__arm64__)
-inline constexpr char kIntegerType[] = "q";
-inline constexpr char kBoolType[] = "B";
+inline constexpr char kIntegerType = 'q';
+inline constexpr char kBoolType = 'B';
 #else
-inline constexpr char kIntegerType[] = "i";
-inline constexpr char kBoolType[] = "c";
+inline constexpr char kIntegerType = 'i';
+inline constexpr char kBoolType = 'c';
 #endif
 
 // A parameter of a member as the message passes it (Abi) and as the member takes it (get()).
@@ -29,7 +28,7 @@ template <class A> using ArgumentOf = Argument<std::remove_cvref_t<A>>;
 
 template <> struct Argument<id> {
   using Abi = id;
-  static constexpr const char* kType = "@";
+  static constexpr char kType = '@';
   id value;
   id get() const { return value; }
 };
@@ -39,14 +38,14 @@ template <> struct Argument<id> {
 template <std::integral I>
 requires(!std::same_as<I, bool>) struct Argument<I> {
   using Abi = NSInteger;
-  static constexpr const char* kType = kIntegerType;
+  static constexpr char kType = kIntegerType;
   NSInteger value;
   I get() const { return static_cast<I>(value); }
 };
 
 template <> struct Argument<bool> {
   using Abi = BOOL;
-  static constexpr const char* kType = kBoolType;
+  static constexpr char kType = kBoolType;
   BOOL value;
   bool get() const { return value != 0; }
 };
@@ -55,7 +54,7 @@ template <> struct Argument<bool> {
 template <class W>
 requires std::derived_from<W, NSObject> &&(!AppClassType<W>)struct Argument<W*> {
   using Abi = id;
-  static constexpr const char* kType = "@";
+  static constexpr char kType = '@';
   id value;
   W wrapper{value};
   W* get() { return value != nullptr ? &wrapper : nullptr; }
@@ -66,7 +65,7 @@ template <class W>
 requires AppClassType<W>
 struct Argument<W*> {
   using Abi = id;
-  static constexpr const char* kType = "@";
+  static constexpr char kType = '@';
   id value;
   W* get() const { return AppClass<W>::of(value); }
 };
@@ -74,7 +73,7 @@ struct Argument<W*> {
 // An owned object: the member gets its own reference.
 template <class T> struct Argument<Ref<T>> {
   using Abi = id;
-  static constexpr const char* kType = "@";
+  static constexpr char kType = '@';
   id value;
   Ref<T> get() const { return Ref<T>::retained(value); }
 };
@@ -84,19 +83,19 @@ template <class R> struct Result;
 
 template <> struct Result<void> {
   using Abi = void;
-  static constexpr const char* kType = "v";
+  static constexpr char kType = 'v';
 };
 
 template <std::integral I>
 requires(!std::same_as<I, bool>) struct Result<I> {
   using Abi = NSInteger;
-  static constexpr const char* kType = kIntegerType;
+  static constexpr char kType = kIntegerType;
   static NSInteger out(I value) { return value; }
 };
 
 template <> struct Result<bool> {
   using Abi = BOOL;
-  static constexpr const char* kType = kBoolType;
+  static constexpr char kType = kBoolType;
   static BOOL out(bool value) { return value; }
 };
 
@@ -104,7 +103,7 @@ template <> struct Result<bool> {
 // autorelease pool outlives the member's.
 template <class T> struct Result<Ref<T>> {
   using Abi = id;
-  static constexpr const char* kType = "@";
+  static constexpr char kType = '@';
   static id out(const Ref<T>& value) { return autorelease(retain(value.get())); }
 };
 
@@ -122,12 +121,8 @@ template <class App, auto Member, class Declarer, class R, class... A> struct Tr
     }
   }
   static IMP imp() { return reinterpret_cast<IMP>(&call); }
-  // Return type, self, _cmd, then each argument.
-  static const char* types() {
-    static const std::string encoding =
-        (std::string(Result<R>::kType) + "@:" + ... + std::string(ArgumentOf<A>::kType));
-    return encoding.c_str();
-  }
+  // Return type, self, _cmd, then each argument: one character each.
+  static constexpr char kTypes[] = {Result<R>::kType, '@', ':', ArgumentOf<A>::kType..., '\0'};
 };
 
 template <class App, auto Member, class M = decltype(Member)> struct MethodTrampoline;
