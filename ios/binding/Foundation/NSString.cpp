@@ -18,7 +18,7 @@ std::string NSString::string() const {
   return std::string(static_cast<const char*>(data->bytes()), data->length());
 }
 
-BOOL NSString::isEqualToString(const Ref<NSString>& other) const {
+bool NSString::isEqualToString(const Ref<NSString>& other) const {
   static SEL selector = sel_registerName("isEqualToString:");
   return objc::send<BOOL>(object_, selector, other.get());
 }

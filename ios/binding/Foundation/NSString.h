@@ -48,7 +48,7 @@ public:
 
   // The UTF-8 bytes, a NUL among them kept (nil gives "").
   std::string string() const;
-  BOOL isEqualToString(const Ref<NSString>& other) const;
+  bool isEqualToString(const Ref<NSString>& other) const;
 
   static Class class_();
 
