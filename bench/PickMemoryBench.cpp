@@ -1,7 +1,7 @@
 // Peak memory of picking a photo in the app: the app's largest resident size over a script that
 // picks the 8-megapixel photo, beside the same script stopped just before the pick. The app runs
-// as on the device, in its own process under vantrel-sim; wait4 reports the largest resident
-// size of the process tree it waited for.
+// as on the device, in its own process under vantrel-sim, started by vantrel-peak-memory, which
+// reports the largest resident size of the process tree it waited for.
 #include "BenchPhoto.h"
 #include "SimProcess.h"
 
@@ -29,12 +29,10 @@ void BM_PickPeakMemory(benchmark::State& state) {
     sim_process::run({"install", "--device", device});
     sim_process::run({"addmedia", "--device", device, (folder / "Photo.jpg").string()});
     for (auto _ : state) {
-      before = sim_process::run(
-                   {"launch", "--device", device, "--events", (folder / "before.events").string()})
-                   .peakResidentKiB;
-      pick = sim_process::run(
-                 {"launch", "--device", device, "--events", (folder / "pick.events").string()})
-                 .peakResidentKiB;
+      before = sim_process::peakResidentKiB(
+          {"launch", "--device", device, "--events", (folder / "before.events").string()});
+      pick = sim_process::peakResidentKiB(
+          {"launch", "--device", device, "--events", (folder / "pick.events").string()});
     }
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());

@@ -1,11 +1,11 @@
 #include "SimProcess.h"
 
-#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace sim_process {
 
-Usage run(const std::vector<std::string>& arguments, const std::string& program) {
+void run(const std::vector<std::string>& arguments, const std::string& program) {
   std::vector<std::string> all{program.empty() ? std::string(VANTREL_SIM_PATH) : program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -24,19 +24,31 @@ Usage run(const std::vector<std::string>& arguments, const std::string& program)
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  rusage usage{};
-  if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
     throw std::runtime_error(all.front() + " " + (arguments.empty() ? "" : arguments.front()) +
                              " failed");
   }
-  std::chrono::duration<double, std::micro> wall = std::chrono::steady_clock::now() - start;
-  return {wall.count(), usage.ru_maxrss};
+}
+
+long peakResidentKiB(const std::vector<std::string>& arguments) {
+  const std::string out =
+      (std::filesystem::temp_directory_path() / ("vantrel-peak-" + std::to_string(::getpid())))
+          .string();
+  std::vector<std::string> all{out, VANTREL_SIM_PATH};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  run(all, VANTREL_PEAK_MEMORY_PATH);
+  std::ifstream in(out);
+  long kib = 0;
+  if (!(in >> kib)) {
+    throw std::runtime_error("no peak memory in " + out);
+  }
+  std::remove(out.c_str());
+  return kib;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
