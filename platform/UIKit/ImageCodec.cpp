@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -197,6 +198,26 @@ std::vector<std::uint8_t> upFilteredRows(const ImageBitmap& bitmap) {
   return rows;
 }
 
+// upFilteredRows<3> over the bitmap's own memory: each filtered row (one byte shorter than a
+// quarter of its RGBA) is written no further than the pixels already read, so only the row
+// being read and the one above are kept aside. Returns the size of the rows.
+std::size_t upFilterOpaqueInPlace(ImageBitmap& bitmap) {
+  const std::size_t width = bitmap.width, rgbaBytes = width * 4;
+  std::vector<std::uint8_t> above(rgbaBytes, 0), row(rgbaBytes);
+  std::uint8_t* out = bitmap.rgba.data();
+  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+    std::memcpy(row.data(), &bitmap.rgba[std::size_t{y} * rgbaBytes], rgbaBytes);
+    *out++ = 2;
+    for (std::size_t x = 0; x < rgbaBytes; x += 4, out += 3) {
+      out[0] = static_cast<std::uint8_t>(row[x] - above[x]);
+      out[1] = static_cast<std::uint8_t>(row[x + 1] - above[x + 1]);
+      out[2] = static_cast<std::uint8_t>(row[x + 2] - above[x + 2]);
+    }
+    std::swap(row, above);
+  }
+  return static_cast<std::size_t>(out - bitmap.rgba.data());
+}
+
 void putBigEndian32(char* at, std::uint32_t value) {
   at[0] = static_cast<char>(value >> 24);
   at[1] = static_cast<char>(value >> 16);
@@ -221,13 +242,13 @@ struct DeflateCompressor {
 
 // The PNG file of filtered rows: signature, IHDR, one IDAT compressed in place, IEND.
 std::optional<ByteBuffer> writePNGFrame(std::uint32_t width, std::uint32_t height, bool opaque,
-                                        const std::vector<std::uint8_t>& rows) {
+                                        const std::uint8_t* rows, std::size_t size) {
   DeflateCompressor deflate;
   if (deflate.compressor == nullptr) {
     return std::nullopt;
   }
   constexpr std::size_t kHeader = sizeof kPNGSignature + 25 + 8, kTrailer = 4 + 12;
-  std::size_t room = libdeflate_zlib_compress_bound(deflate.compressor, rows.size());
+  std::size_t room = libdeflate_zlib_compress_bound(deflate.compressor, size);
   // Untouched room costs no memory: only what the compressor writes is ever resident.
   ByteBuffer png = ByteBuffer::forOverwrite(kHeader + room + kTrailer);
   char* at = png.data();
@@ -238,8 +259,7 @@ std::optional<ByteBuffer> writePNGFrame(std::uint32_t width, std::uint32_t heigh
   const char ihdr[5] = {8, static_cast<char>(opaque ? 2 : 6), 0, 0, 0};
   std::memcpy(at + 16, ihdr, 5);
   at = closeChunk(at, "IHDR", 13);
-  std::size_t compressed =
-      libdeflate_zlib_compress(deflate.compressor, rows.data(), rows.size(), at + 8, room);
+  std::size_t compressed = libdeflate_zlib_compress(deflate.compressor, rows, size, at + 8, room);
   if (compressed == 0 || compressed > 0x7fffffffu) {
     return std::nullopt;
   }
@@ -282,15 +302,38 @@ std::shared_ptr<ImageBitmap> ImageCodec::decode(std::string_view bytes) {
   return nullptr;
 }
 
+namespace {
+
+bool isEncodable(const ImageBitmap& bitmap) {
+  return ImageCodec::withinLimits(bitmap.width, bitmap.height) &&
+         bitmap.rgba.size() == std::size_t{bitmap.width} * bitmap.height * 4;
+}
+
+bool isOpaque(const ImageBitmap& bitmap) {
+  for (std::size_t i = 3; i < bitmap.rgba.size(); i += 4) {
+    if (bitmap.rgba[i] != 0xff) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
 std::optional<ByteBuffer> ImageCodec::encodePNG(const ImageBitmap& bitmap) {
-  if (!withinLimits(bitmap.width, bitmap.height) ||
-      bitmap.rgba.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
+  if (!isEncodable(bitmap)) {
     return std::nullopt;
   }
-  bool opaque = true;
-  for (std::size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) {
-    opaque = bitmap.rgba[i] == 0xff;
-  }
+  bool opaque = isOpaque(bitmap);
   std::vector<std::uint8_t> rows = opaque ? upFilteredRows<3>(bitmap) : upFilteredRows<4>(bitmap);
-  return writePNGFrame(bitmap.width, bitmap.height, opaque, rows);
+  return writePNGFrame(bitmap.width, bitmap.height, opaque, rows.data(), rows.size());
+}
+
+std::optional<ByteBuffer> ImageCodec::encodePNG(ImageBitmap&& bitmap) {
+  if (!isEncodable(bitmap) || !isOpaque(bitmap)) {
+    // With alpha a filtered row is longer than its pixels: filtered beside them.
+    return encodePNG(std::as_const(bitmap));
+  }
+  std::size_t size = upFilterOpaqueInPlace(bitmap);
+  return writePNGFrame(bitmap.width, bitmap.height, true, bitmap.rgba.data(), size);
 }

@@ -37,4 +37,7 @@ public:
   // Lossless PNG, made for speed: the Up filter and libdeflate's light compression; an opaque
   // bitmap is written without its alpha channel. nullopt when the bitmap is malformed.
   static std::optional<ByteBuffer> encodePNG(const ImageBitmap& bitmap);
+  // The same file, made in the bitmap's own memory when it is opaque (its rows filtered where
+  // they lie): no second copy of the pixels. The bitmap is used up.
+  static std::optional<ByteBuffer> encodePNG(ImageBitmap&& bitmap);
 };

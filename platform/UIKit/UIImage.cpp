@@ -89,11 +89,22 @@ std::shared_ptr<const ImageBitmap> UIImage::bitmap() const {
     try {
       bitmap_ = ImageCodec::decode(data_->bytes());
       decoded_ = true;
+      decodedHere_ = bitmap_ != nullptr;
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
   }
   return bitmap_;
+}
+
+std::shared_ptr<ImageBitmap> UIImage::takeDecodedBitmap() const {
+  std::lock_guard guard(decodeLock_);
+  if (!decodedHere_ || bitmap_.use_count() != 1) {
+    return nullptr;
+  }
+  decoded_ = decodedHere_ = false;
+  // decode() made it as a changeable object; only this image held it.
+  return std::const_pointer_cast<ImageBitmap>(std::move(bitmap_));
 }
 
 const UIImage& UIImage::nil() {
@@ -117,7 +128,15 @@ Ref<NSData> UIImagePNGRepresentation(const Ref<UIImage>& image) {
   if (image->isPNG()) {
     return image->data();
   }
-  auto png = ImageCodec::encodePNG(*bitmap);
+  bitmap.reset();
+  // A photo's pixels are filtered where they lie when only the image held them: the largest
+  // memory of a pick is the decoded photo, and its filtered rows would add three quarters.
+  std::optional<ByteBuffer> png;
+  if (std::shared_ptr<ImageBitmap> own = image->takeDecodedBitmap()) {
+    png = ImageCodec::encodePNG(std::move(*own));
+  } else if ((bitmap = image->bitmap())) {
+    png = ImageCodec::encodePNG(*bitmap);
+  }
   if (!png) {
     return nullptr;
   }

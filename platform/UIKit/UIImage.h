@@ -51,6 +51,9 @@ public:
   // Decodes on first call (kept in the image); nullptr when it does not decode within limits
   // or the process cannot hold its pixels.
   std::shared_ptr<const ImageBitmap> bitmap() const;
+  // The pixels decoded from data(), handed over when nothing else holds them (the image decodes
+  // again when asked later); nullptr otherwise. The PNG of a photo is made in their memory.
+  std::shared_ptr<ImageBitmap> takeDecodedBitmap() const;
 
   std::string descriptionText() const override;
   // What a message to no image reaches: no pixels, no bytes.
@@ -68,8 +71,10 @@ private:
   CGFloat scale_ = 1;
   mutable std::mutex decodeLock_;
   mutable bool decoded_ = false;
+  mutable bool decodedHere_ = false; // bitmap_ made by decoding data_, not given
   mutable std::shared_ptr<const ImageBitmap> bitmap_;
 };
 
-// PNG data of the image, lossless; nothing when there is no image or it does not decode.
+// PNG data of the image, lossless; nothing when there is no image or it does not decode. Host:
+// pixels decoded from a JPEG that only the image holds are used up (see takeDecodedBitmap).
 Ref<NSData> UIImagePNGRepresentation(const Ref<UIImage>& image);

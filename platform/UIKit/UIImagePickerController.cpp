@@ -12,6 +12,7 @@
 #include "UIImagePickerControllerDelegate.h"
 #include "UIImageView.h"
 #include "UILabel.h"
+#include "UIScreen.h"
 #include "internal/UIImagePickerView.h"
 
 #include <algorithm>
@@ -77,9 +78,13 @@ Strong<UILabel> makeTitle(const std::string& text, CGFloat width) {
   return label;
 }
 
-// The largest centred square: what the move-and-scale step offers before the user moves it.
+// The largest centred square: what the move-and-scale step offers before the user moves it, at
+// no more pixels than the step shows it with (the screen's width). A full-size square of an
+// 8-megapixel photo would hold 23 MiB more while the app makes the original's PNG.
 Ref<UIImage> centredSquare(const UIImage& image, const ImageBitmap& bitmap) {
-  auto crop = ImageResampler::centredSquare(bitmap, std::min(bitmap.width, bitmap.height));
+  const UIScreen& screen = *UIScreen::mainScreen();
+  auto shown = static_cast<std::uint32_t>(screen.bounds().size.width * screen.scale());
+  auto crop = ImageResampler::centredSquare(bitmap, std::min({bitmap.width, bitmap.height, shown}));
   return crop ? UIImage::imageWithBitmap(std::move(*crop), image.scale()) : nullptr;
 }
 
@@ -194,8 +199,13 @@ bool UIImagePickerController::confirmEditStep(std::string* error) {
     return false;
   }
   Ref<UIImage> original = _chosen;
-  std::shared_ptr<const ImageBitmap> bitmap = original->bitmap();
-  finish(original, bitmap ? centredSquare(*original, *bitmap) : nullptr);
+  Ref<UIImage> edited;
+  // The pixels are not held past the crop: the delegate may then make the original's PNG in
+  // their memory (UIImagePNGRepresentation).
+  if (std::shared_ptr<const ImageBitmap> bitmap = original->bitmap()) {
+    edited = centredSquare(*original, *bitmap);
+  }
+  finish(original, edited);
   return true;
 }
 

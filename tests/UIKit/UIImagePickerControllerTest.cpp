@@ -71,31 +71,41 @@ TEST_F(UIImagePickerControllerTest, ListsThePhotosOfTheLibrary) {
   EXPECT_EQ(presenter->modalViewController(), picker.get());
 }
 
+// The edited picture is the centred square, at no more than the screen's 640 pixels across.
 TEST_F(UIImagePickerControllerTest, OriginalIsTheWholePictureEditedTheCrop) {
+  TestDevice::write(std::string(kAlbum) + "IMG_0003.PNG",
+                    fixtures::png(900, 700, fixtures::gradient(900, 700, true)));
   struct Case {
     bool allowsEditing;
+    const char* photo;
+    std::uint32_t width, height;
     std::uint32_t editedSide; // 0: no edited picture
-  } cases[] = {{true, 4}, {false, 0}};
+  } cases[] = {{true, "IMG_0001.PNG", 6, 4, 4},
+               {false, "IMG_0001.PNG", 6, 4, 0},
+               {true, "IMG_0003.PNG", 900, 700, 640}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.allowsEditing);
+    SCOPED_TRACE(std::string(c.photo) + (c.allowsEditing ? ", editing" : ""));
     delegate = {};
     auto picker = present(c.allowsEditing);
-    ScriptResult result = runScript("pick IMG_0001.PNG\n");
+    ScriptResult result = runScript(std::string("pick ") + c.photo + "\n");
     EXPECT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(delegate.picked, 1);
     ASSERT_NE(delegate.original, nullptr);
-    EXPECT_EQ(delegate.original.get()->pixelWidth(), 6u);
-    EXPECT_EQ(delegate.original.get()->pixelHeight(), 4u);
+    EXPECT_EQ(delegate.original.get()->pixelWidth(), c.width);
+    EXPECT_EQ(delegate.original.get()->pixelHeight(), c.height);
     if (c.editedSide == 0) {
       EXPECT_EQ(delegate.edited, nullptr);
     } else {
       ASSERT_NE(delegate.edited, nullptr);
       EXPECT_EQ(delegate.edited.get()->pixelWidth(), c.editedSide);
       EXPECT_EQ(delegate.edited.get()->pixelHeight(), c.editedSide);
-      // Column 1 of the whole picture is column 0 of the crop.
-      auto whole = delegate.original.get()->bitmap();
-      auto crop = delegate.edited.get()->bitmap();
-      EXPECT_TRUE(std::equal(crop->rgba.begin(), crop->rgba.begin() + 16, whole->rgba.begin() + 4));
+      if (c.editedSide == c.height) {
+        // Column 1 of the whole picture is column 0 of the crop.
+        auto whole = delegate.original.get()->bitmap();
+        auto crop = delegate.edited.get()->bitmap();
+        EXPECT_TRUE(
+            std::equal(crop->rgba.begin(), crop->rgba.begin() + 16, whole->rgba.begin() + 4));
+      }
     }
     EXPECT_EQ(presenter->modalViewController(), nullptr);
     EXPECT_EQ(window->subviews().size(), 1u);

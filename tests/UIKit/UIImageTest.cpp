@@ -177,6 +177,49 @@ TEST(UIImagePNGRepresentation, IsLossless) {
   }
 }
 
+// Made in the bitmap's own memory (an opaque one filtered where it lies), the file is the one
+// made beside the pixels, byte for byte.
+TEST(ImageCodec, PNGMadeInTheBitmapsMemoryIsTheSameFile) {
+  for (auto [width, height] : {std::pair{1u, 1u}, {7u, 1u}, {1u, 5u}, {64u, 48u}}) {
+    for (bool opaque : {true, false}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                   (opaque ? " opaque" : " translucent"));
+      ImageBitmap bitmap{width, height, fixtures::gradient(width, height, opaque)};
+      std::optional<ByteBuffer> beside = ImageCodec::encodePNG(bitmap);
+      std::optional<ByteBuffer> inPlace = ImageCodec::encodePNG(ImageBitmap(bitmap));
+      ASSERT_TRUE(beside && inPlace);
+      EXPECT_EQ(beside->view(), inPlace->view());
+    }
+  }
+  EXPECT_FALSE(ImageCodec::encodePNG(ImageBitmap{2, 2, std::vector<std::uint8_t>(15)}));
+}
+
+// A photo's decoded pixels are used up for its PNG only when the image alone holds them; the
+// image decodes them again when asked, and pixels held elsewhere are never touched.
+TEST(UIImagePNGRepresentation, UsesUpAPhotosPixelsOnlyWhenNothingElseHoldsThem) {
+  auto photo = UIImage::imageWithData(data(fixtures::jpeg(64, 48)));
+  ASSERT_NE(photo, nullptr);
+  std::shared_ptr<const ImageBitmap> held = photo->bitmap();
+  ASSERT_NE(held, nullptr);
+  const std::vector<std::uint8_t> pixels = held->rgba;
+  EXPECT_EQ(photo->takeDecodedBitmap(), nullptr); // held here
+  Ref<NSData> png = UIImagePNGRepresentation(photo);
+  EXPECT_EQ(decodedPNG(png), pixels);
+  EXPECT_EQ(held->rgba, pixels);
+  EXPECT_EQ(photo->bitmap(), held);
+
+  held.reset();
+  EXPECT_EQ(decodedPNG(UIImagePNGRepresentation(photo)), pixels);
+  ASSERT_NE(photo->bitmap(), nullptr);
+  EXPECT_EQ(photo->bitmap()->rgba, pixels); // decoded again
+  std::shared_ptr<ImageBitmap> taken = photo->takeDecodedBitmap();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->rgba, pixels);
+  EXPECT_EQ(photo->takeDecodedBitmap(), nullptr); // not decoded since
+  // Pixels given, not decoded here, are never handed over.
+  EXPECT_EQ(UIImage::imageWithBitmap({64, 48, pixels})->takeDecodedBitmap(), nullptr);
+}
+
 TEST(UIImagePNGRepresentation, NothingForNoImageOrOneThatDoesNotDecode) {
   EXPECT_EQ(UIImagePNGRepresentation(nullptr), nullptr);
   auto undecodable = UIImage::imageWithData(data(fixtures::pngClaiming(64, 64)));
