@@ -55,21 +55,26 @@ def nested(depth):
 
 
 # Each case: the files written into a freshly installed device (bytes, or ("copy", device path),
-# or ("link", target), or ("folder",)), by device path.
-CASES = {
+# or ("link", target), or ("folder",)), by device path. Grouped so that each group is a test
+# class of its own, run beside the others.
+SETTINGS_CASES = {
     "no settings file": {},
     **{f"system theme {name}": settings(name) for name in SYSTEM_NAMES},
-    "user theme": {**settings("Mine", "NO"), **user_theme("Mine", COLOURS)},
-    "user theme without a picture": {**settings("Bare", "NO"), **user_theme("Bare", COLOURS, None)},
     "System is lower-case yes": settings("Aqua Shine", "yes"),
     "System is a boolean": settings("Graphite", True),
     "System is missing": settings("Mine", None) | user_theme("Mine", COLOURS),
     "CurrentTheme is a number": settings(7, "NO") | user_theme("7", COLOURS),
+}
+USER_THEME_CASES = {
+    "user theme": {**settings("Mine", "NO"), **user_theme("Mine", COLOURS)},
+    "user theme without a picture": {**settings("Bare", "NO"), **user_theme("Bare", COLOURS, None)},
     "colours as strings, integers and booleans": odd(TitleColorR="0.5", TitleColorG=1, TitleColorB=True,
                                                      MessageColorR=" 0.75xyz", MessageColorG=-3),
     # The device's dictionaries and dates do not answer floatValue: the binding must ask first.
     "a colour that is a dictionary": odd(TitleColorR={"a": 1}),
     "a colour that is a date": odd(MessageColorB=datetime.datetime(2020, 1, 1)),
+}
+BROKEN_FILE_CASES = {
     "settings not a property list": {SETTINGS: b"<plist><dict><key>Curr"},
     "settings empty": {SETTINGS: b""},
     "settings a folder": {SETTINGS: ("folder",)},
@@ -82,14 +87,16 @@ CASES = {
     "picture claims 100000 x 100000 pixels": {
         **settings("Huge", "NO"), **user_theme("Huge", COLOURS, None),
         f"{USER_THEMES}/Huge/bannerbg@2x.png": png_claiming(100000, 100000, b"\0\0\0\0")},
+    "theme plist deeply nested": {**settings("Deep", "NO"),
+                                  **user_theme("Deep", nested(100000), None)},
+}
+HOSTILE_PATH_CASES = {
     "settings a link to itself": {SETTINGS: ("link", SETTINGS)},
     "Info.plist a link out of the device": {**settings("Out", "NO"),
                                             f"{USER_THEMES}/Out/Info.plist": ("link", "/etc/passwd")},
     "name with a slash": settings("../../../../etc", "NO"),
     "name is dot-dot": settings("..", "NO"),
     "name is empty": settings("", "YES"),
-    "theme plist deeply nested": {**settings("Deep", "NO"),
-                                  **user_theme("Deep", nested(100000), None)},
 }
 
 
@@ -111,8 +118,12 @@ def make_device(template, files, into):
 
 def data_tree(root):
     """The files the extension may touch, bytes included: the user's data and the themes."""
-    return {path: entry for path, entry in tree(root).items()
-            if path.startswith(("var/", "Library/Application Support/"))}
+    out = {}
+    for top in ("var", "Library/Application Support"):
+        folder = os.path.join(root, top)
+        if os.path.isdir(folder) and not os.path.islink(folder):
+            out.update((f"{top}/{path}", entry) for path, entry in tree(folder).items())
+    return out
 
 
 def host_banner(root):
@@ -135,9 +146,11 @@ def emulated(root, arch):
 
 
 @unittest.skipUnless(os.path.exists(DEVICE_DYLIB), "the device dylib is not built")
-class DeviceEmulationTest(unittest.TestCase):
-    # The files each case's arm64 run touched, which the armv7 run must touch alike.
-    files = {}
+class EmulationCases:
+    """A test of `cases`: on each, the host build once, then each slice on a copy of the same
+    folder."""
+
+    cases = {}
 
     @classmethod
     def setUpClass(cls):
@@ -149,27 +162,45 @@ class DeviceEmulationTest(unittest.TestCase):
         cls.template.close()
         cls.work.cleanup()
 
-    def compare(self, arch, cases):
-        for name in cases:
+    def make_device(self, files):
+        folder = os.path.join(self.work.name, str(len(os.listdir(self.work.name))))
+        make_device(self.template.root, files, folder)
+        return folder
+
+    def test_both_slices_match_the_host_build(self):
+        for name, files in self.cases.items():
             with self.subTest(name):
-                folder = os.path.join(self.work.name, f"{arch}-{len(os.listdir(self.work.name))}")
-                host, device = folder + "-host", folder + "-device"
-                make_device(self.template.root, CASES[name], host)
-                make_device(self.template.root, CASES[name], device)
+                host = self.make_device(files)
                 banner = host_banner(host)
-                report = emulated(device, arch)
-                self.assertEqual(report["hooks"], ["-[SBBulletinBannerView layoutSubviews]"])
-                self.assertEqual(report["previous"], ["-[SBBulletinBannerView layoutSubviews]"])
-                self.assertEqual(report["banner"], banner)
-                self.assertEqual(report["references"], [])
-                self.assertEqual(data_tree(device), data_tree(host))
-                self.assertEqual(report["files"], self.files.setdefault(name, report["files"]))
+                host_files = data_tree(host)
+                touched = None  # the files the arm64 run touched, which the armv7 run must touch alike
+                for arch in ("arm64", "armv7"):
+                    with self.subTest(arch=arch):
+                        device = self.make_device(files)
+                        report = emulated(device, arch)
+                        self.assertEqual(report["hooks"], ["-[SBBulletinBannerView layoutSubviews]"])
+                        self.assertEqual(report["previous"], ["-[SBBulletinBannerView layoutSubviews]"])
+                        self.assertEqual(report["banner"], banner)
+                        self.assertEqual(report["references"], [])
+                        self.assertEqual(data_tree(device), host_files)
+                        touched = report["files"] if touched is None else touched
+                        self.assertEqual(report["files"], touched)
 
-    def test_arm64_slice_matches_the_host_build(self):
-        self.compare("arm64", CASES)
 
-    def test_armv7_slice_matches_the_host_build(self):
-        self.compare("armv7", CASES)
+class SettingsTest(EmulationCases, unittest.TestCase):
+    cases = SETTINGS_CASES
+
+
+class UserThemeTest(EmulationCases, unittest.TestCase):
+    cases = USER_THEME_CASES
+
+
+class BrokenFileTest(EmulationCases, unittest.TestCase):
+    cases = BROKEN_FILE_CASES
+
+
+class HostilePathTest(EmulationCases, unittest.TestCase):
+    cases = HOSTILE_PATH_CASES
 
 
 if __name__ == "__main__":
