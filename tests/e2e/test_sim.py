@@ -61,6 +61,13 @@ class ErrorAssertions:
 
 
 class InstallTest(DeviceTestCase, ErrorAssertions):
+    install = False
+
+    def setUp(self):
+        super().setUp()
+        # Installed here, not a copy: what install leaves is under test.
+        self.device.check(self.device.sim("install"))
+
     def test_lays_out_the_standard_folders_and_the_system_themes(self):
         for folder in STANDARD_FOLDERS:
             self.assertTrue(os.path.isdir(self.device.path(folder)), folder)

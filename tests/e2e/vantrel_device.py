@@ -33,13 +33,21 @@ class Run:
 
 
 class Device:
-    """A device root in a temporary folder, removed when the test ends."""
+    """A device root in a temporary folder, removed when the test ends. Installed, it is a copy
+    of the one device this process installed: copying takes a tenth of the time of `install`,
+    whose own tests install into their device themselves."""
+
+    _installed = None
 
     def __init__(self, install=True, dir=None):
         self._dir = tempfile.TemporaryDirectory(prefix="vantrel-device-", dir=dir)
         self.root = self._dir.name
         if install:
-            self.check(self.sim("install"))
+            if Device._installed is None:
+                installed = Device(install=False)
+                installed.check(installed.sim("install"))
+                Device._installed = installed
+            shutil.copytree(Device._installed.root, self.root, symlinks=True, dirs_exist_ok=True)
 
     def close(self):
         self._dir.cleanup()
