@@ -125,8 +125,12 @@ class GeneratorTest(unittest.TestCase):
                 with self.subTest(rel):
                     committed = os.path.join(SOURCE, rel)
                     if rel.endswith(".png"):
-                        # Compared as pixels: another zlib may pack the same pixels differently.
-                        self.assertEqual(png.read(os.path.join(out, rel)), png.read(committed))
+                        with open(os.path.join(out, rel), "rb") as a, open(committed, "rb") as b:
+                            same = a.read() == b.read()
+                        # Otherwise compared as pixels: another zlib may pack the same pixels
+                        # differently. (The committed pictures are read by the tests above.)
+                        if not same:
+                            self.assertEqual(png.read(os.path.join(out, rel)), png.read(committed))
                     else:
                         with open(os.path.join(out, rel), "rb") as a, open(committed, "rb") as b:
                             self.assertEqual(plistlib.load(a), plistlib.load(b))
