@@ -625,7 +625,7 @@ esac
 
 
 class AppCacheScript(unittest.TestCase):
-    def run_script(self, action, uid="0", mobile=True, uicache="new"):
+    def run_script(self, action, uid="0", mobile=True, uicache="new", root=""):
         """(exit status, [uicache calls as "who args"], stderr)"""
         with tempfile.TemporaryDirectory() as work:
             shims = os.path.join(work, "bin")
@@ -639,6 +639,8 @@ class AppCacheScript(unittest.TestCase):
             log = os.path.join(work, "log")
             env = {"PATH": f"{shims}:/usr/bin:/bin", "SHIM_LOG": log, "SHIM_UID": uid,
                    "SHIM_MOBILE": "1" if mobile else "", "SHIM_TOOL": uicache or ""}
+            if root:
+                env["DPKG_ROOT"] = root
             result = subprocess.run(["/bin/sh", APP_CACHE_SCRIPT] + ([action] if action else []),
                                     env=env, capture_output=True, text=True, timeout=30)
             calls = []
@@ -650,7 +652,7 @@ class AppCacheScript(unittest.TestCase):
     def test_tells_the_cache_and_never_fails(self):
         register, unregister = f"-p {APP_BUNDLE}", f"-u {APP_BUNDLE}"
         cases = [
-            # name, action, uid, mobile user, tool, calls, warned
+            # name, action, uid, mobile user, tool, calls, warned[, dpkg's root]
             ("a newer tool, as mobile", "configure", "0", True, "new", [f"mobile {register}"], False),
             ("a tool that wants root", "configure", "0", True, "root",
              [f"mobile {register}", f"0 {register}"], False),
@@ -669,10 +671,11 @@ class AppCacheScript(unittest.TestCase):
             ("purged after the removal", "purge", "0", True, "new", [], False),
             ("the old postrm of an upgrade", "upgrade", "0", True, "new", [], False),
             ("no action", None, "0", True, "new", [], False),
+            ("installed into another root", "configure", "0", True, "new", [], False, "/mnt/image"),
         ]
-        for name, action, uid, mobile, uicache, calls, warned in cases:
+        for name, action, uid, mobile, uicache, calls, warned, *root in cases:
             with self.subTest(name):
-                status, made, stderr = self.run_script(action, uid, mobile, uicache)
+                status, made, stderr = self.run_script(action, uid, mobile, uicache, *root)
                 self.assertEqual(status, 0, stderr)
                 self.assertEqual(made, calls)
                 self.assertEqual("after a respring" in stderr, warned, stderr)
