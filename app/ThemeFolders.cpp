@@ -149,15 +149,23 @@ void ThemeFolders::removeLeftovers(const Ref<NSArray>& userThemeNames) {
 }
 
 Ref<NSArray> ThemeFolders::withoutWorkNames(const Ref<NSArray>& names) {
-  NSArray::Objects kept;
-  bool dropped = false;
+  bool anyWork = false;
   for (const Ref<NSObject>& name : *names) {
     if (isWork(name)) {
-      dropped = true;
-    } else {
+      anyWork = true;
+      break;
+    }
+  }
+  // The listing itself when it holds no work name, as nearly always: a hundred thousand names
+  // are not copied (nor counted) only to be thrown away.
+  if (!anyWork) {
+    return names;
+  }
+  NSArray::Objects kept;
+  for (const Ref<NSObject>& name : *names) {
+    if (!isWork(name)) {
       kept.push_back(name);
     }
   }
-  // The listing itself when it holds no work name, as nearly always.
-  return dropped ? NSArray::arrayWithObjects(std::move(kept)) : names;
+  return NSArray::arrayWithObjects(std::move(kept));
 }

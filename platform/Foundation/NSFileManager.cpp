@@ -70,11 +70,21 @@ bool readNames(int folder, std::vector<std::string>* names) {
   return forEachName(folder, [&](std::string_view name) { names->emplace_back(name); });
 }
 
+constexpr std::size_t kLargestSizeHint = 64u << 20;
+
 // Calls reserve(count) once, then take(name) for a folder's names in byte-wise order
 // (std::string's); false with errno.
 template <class Reserve, class Take>
 bool forEachSortedName(int folder, Reserve reserve, Take take) {
   SortedNames names;
+  // A folder's size bounds what it holds where each entry takes its name's bytes and 8 more, 12
+  // at least (ext4, HFS+): room for that, never touched where there is less. Elsewhere it is a
+  // guess, and the storage grows as it must. A hint only: a failed fstat changes nothing.
+  struct stat st {};
+  if (::fstat(folder, &st) == 0 && st.st_size > 0) {
+    auto size = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kLargestSizeHint);
+    names.reserve(size / 12, size);
+  }
   if (!forEachName(folder, [&](std::string_view name) { names.add(name); })) {
     return false;
   }

@@ -18,6 +18,11 @@ unsigned byteOf(std::uint64_t chunk, int index) {
 
 } // namespace
 
+void SortedNames::reserve(std::size_t names, std::size_t textBytes) {
+  entries_.reserve(names);
+  text_.reserve(textBytes);
+}
+
 void SortedNames::add(std::string_view name) {
   entries_.push_back(
       {{0, 0}, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(name.size())});
@@ -41,9 +46,10 @@ std::uint64_t SortedNames::chunkAt(const Entry& entry, std::size_t depth) const 
 }
 
 void SortedNames::sort() {
-  scratch_.resize(entries_.size());
+  // Every entry of a pass is written before it is read: nothing to fill first.
+  scratch_ = std::make_unique_for_overwrite<Entry[]>(entries_.size());
   sortRun(entries_, 0);
-  scratch_ = {};
+  scratch_.reset();
 }
 
 // Least significant byte first, one stable counting pass for each byte in which the keys
@@ -57,7 +63,7 @@ void SortedNames::radixSortByKey(std::span<Entry> run) {
   auto keyByte = [](const Key& key, int index) {
     return byteOf(index < 8 ? key.high : key.low, index % 8);
   };
-  std::span<Entry> from = run, to(scratch_.data(), run.size());
+  std::span<Entry> from = run, to(scratch_.get(), run.size());
   for (int index = static_cast<int>(kKeyBytes); index-- > 0;) {
     if (keyByte(someHave, index) == keyByte(allHave, index)) {
       continue; // every key has the same byte here

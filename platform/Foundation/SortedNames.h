@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 
 class SortedNames {
 public:
+  // Room for about that many names of that many bytes in all, so that a large folder's are not
+  // copied as the storage grows. Untouched room costs no memory.
+  void reserve(std::size_t names, std::size_t textBytes);
   void add(std::string_view name);
   std::size_t size() const { return entries_.size(); }
   // Sorts, then calls take(name) for each name in order.
@@ -39,5 +43,6 @@ private:
   std::uint64_t chunkAt(const Entry& entry, std::size_t depth) const;
 
   std::string text_;
-  std::vector<Entry> entries_, scratch_;
+  std::vector<Entry> entries_;
+  std::unique_ptr<Entry[]> scratch_; // as many as entries_, while sorting
 };
