@@ -3,6 +3,7 @@
 #include "GuestProcess.h"
 
 #include "Foundation/NSString.h"
+#include "UIKit/UIApplication.h"
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -11,12 +12,24 @@ namespace {
 
 constexpr const char* kAppPath = "/Applications/Vantrel.app/Vantrel";
 
-// argc and argv as the kernel lays them out for main: argv[0], then the terminating nil.
+// argv as dyld passes it to main: argv[0], then the terminating nil.
 std::uint64_t arguments(GuestProcess& process) {
   unsigned p = process.cpu.pointerSize();
   std::uint64_t argv = process.heap.allocate(2 * p);
   process.cpu.writePointer(argv, process.heap.string(kAppPath));
   return argv;
+}
+
+// Runs the entry: main(argc, argv), or the start code with what the kernel puts on the
+// stack (argc, argv[0], nil, no environment, no apple strings).
+bool runEntry(GuestProcess& process, std::string* error) {
+  std::uint64_t argv = arguments(process);
+  if (process.image->entryFromKernel()) {
+    const std::uint64_t words[] = {1, process.cpu.readPointer(argv), 0, 0, 0};
+    return process.cpu.start(process.loaded->entry(), words, error);
+  }
+  const std::uint64_t mainArguments[] = {1, argv};
+  return process.cpu.call(process.loaded->entry(), mainArguments, error);
 }
 
 std::string className(ObjcRuntimeModel& runtime, std::uint64_t name) {
@@ -57,8 +70,7 @@ AppEmulation::Report AppEmulation::run(std::span<const std::uint8_t> executable,
     report.error = "not an executable";
     return finish(report);
   }
-  const std::uint64_t mainArguments[] = {1, arguments(process)};
-  if (!process.cpu.call(process.loaded->entry(), mainArguments, &report.error)) {
+  if (!runEntry(process, &report.error)) {
     report.error = fmt::format("main: {}", report.error);
     return finish(report);
   }
@@ -85,6 +97,11 @@ AppEmulation::Report AppEmulation::run(std::span<const std::uint8_t> executable,
     std::uint64_t delegate = application;
     if (!report.delegate.empty() && report.delegate != report.principal) {
       report.error = "a delegate of another class than the application's is not modelled";
+      return finish(report);
+    }
+    if (std::dynamic_pointer_cast<const UIApplication>(runtime.hostObject(application)) ==
+        nullptr) {
+      report.error = fmt::format("{} is no UIApplication", report.principal);
       return finish(report);
     }
     const std::uint64_t launched[] = {application};

@@ -11,6 +11,7 @@
 class AppSteps {
 public:
   struct Plan {
+    // The row to select; the first on screen when that one is not.
     int selectSection = 1, selectRow = 0;
     bool deleteUserTheme = true; // the first user row that can be edited
   };

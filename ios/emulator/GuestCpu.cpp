@@ -208,6 +208,17 @@ void GuestCpu::finish() {
 
 bool GuestCpu::call(std::uint64_t address, std::span<const std::uint64_t> arguments,
                     std::string* error, std::uint64_t* result) {
+  return run(address, arguments, {}, error, result);
+}
+
+bool GuestCpu::start(std::uint64_t address, std::span<const std::uint64_t> stackWords,
+                     std::string* error) {
+  return run(address, {}, stackWords, error, nullptr);
+}
+
+bool GuestCpu::run(std::uint64_t address, std::span<const std::uint64_t> arguments,
+                   std::span<const std::uint64_t> stackWords, std::string* error,
+                   std::uint64_t* result) {
   bool arm64 = arch_ == GuestArch::Arm64;
   if (arguments.size() > 8) {
     throw std::logic_error("at most eight arguments");
@@ -227,10 +238,14 @@ bool GuestCpu::call(std::uint64_t address, std::span<const std::uint64_t> argume
   for (std::size_t i = inRegisters; i < arguments.size(); ++i) {
     stack -= 4;
   }
-  stack &= ~std::uint64_t{7};
+  stack -= stackWords.size() * pointerSize();
+  stack &= ~std::uint64_t{15};
   for (std::size_t i = inRegisters; i < arguments.size(); ++i) {
     auto word = static_cast<std::uint32_t>(arguments[i]);
     write(stack + 4 * (i - inRegisters), &word, 4);
+  }
+  for (std::size_t i = 0; i < stackWords.size(); ++i) {
+    writePointer(stack + i * pointerSize(), stackWords[i]);
   }
   setSp(stack);
   setReg(arm64 ? 30 : 14, returnStub_);

@@ -54,6 +54,9 @@ public:
   // they were.
   bool call(std::uint64_t address, std::span<const std::uint64_t> arguments, std::string* error,
             std::uint64_t* result = nullptr);
+  // Starts code as the kernel starts a process: sp at stackWords (pointer-sized each: argc,
+  // argv..., 0, envp..., 0), nothing in the argument registers; otherwise as call().
+  bool start(std::uint64_t address, std::span<const std::uint64_t> stackWords, std::string* error);
   // From a host function: ends the current call with this error.
   void fail(std::string error);
   // From a host function of an outermost call: ends that call as though it returned, and keeps
@@ -64,6 +67,8 @@ public:
 private:
   static void onInterrupt(uc_struct* uc, std::uint32_t number, void* self);
   void handleTrap();
+  bool run(std::uint64_t address, std::span<const std::uint64_t> arguments,
+           std::span<const std::uint64_t> stackWords, std::string* error, std::uint64_t* result);
 
   GuestArch arch_;
   uc_struct* uc_ = nullptr;

@@ -14,7 +14,7 @@ constexpr std::uint32_t kCpuArm64 = 0x0100000c;
 constexpr std::uint32_t kFileTypeExecute = 2, kFileTypeDylib = 6;
 constexpr std::uint32_t kFlagPie = 0x200000;
 
-constexpr std::uint32_t kSegment = 0x1, kSymtab = 0x2;
+constexpr std::uint32_t kSegment = 0x1, kSymtab = 0x2, kUnixThread = 0x5;
 constexpr std::uint32_t kSegment64 = 0x19, kDyldInfo = 0x22, kDyldInfoOnly = 0x80000022;
 constexpr std::uint32_t kChainedFixups = 0x80000034, kMain = 0x80000028;
 constexpr std::uint32_t kSectionTypeMask = 0xff, kModInitFuncPointers = 0x9;
@@ -168,7 +168,7 @@ bool MachOImage::parse(std::string* error) {
   }
   kind_ = fileType == kFileTypeDylib ? Kind::Dylib : Kind::Executable;
   pie_ = (in.u32(24) & kFlagPie) != 0;
-  std::optional<std::uint64_t> entryOffset;
+  std::optional<std::uint64_t> entryOffset, threadEntry;
   std::uint32_t commands = in.u32(16), commandsSize = in.u32(20);
   if (!in.has(headerSize, commandsSize)) {
     *error = "load commands run past the file";
@@ -244,6 +244,18 @@ bool MachOImage::parse(std::string* error) {
         return false;
       }
       entryOffset = in.u64(at + 8);
+    } else if (cmd == kUnixThread) {
+      // ARM_THREAD_STATE: r0-r12, sp, lr, pc, cpsr; ARM_THREAD_STATE64: x0-x28, fp, lr, sp, pc.
+      constexpr std::uint32_t kArmState = 1, kArm64State = 6, kThumbState = 1u << 5;
+      std::uint32_t flavor = size >= 16 ? in.u32(at + 8) : 0;
+      if (!wide && flavor == kArmState && size >= 16 + 17 * 4) {
+        threadEntry = in.u32(at + 16 + 15 * 4) | ((in.u32(at + 16 + 16 * 4) & kThumbState) != 0);
+      } else if (wide && flavor == kArm64State && size >= 16 + 33 * 8) {
+        threadEntry = in.u64(at + 16 + 32 * 8);
+      } else {
+        *error = "thread command is malformed";
+        return false;
+      }
     } else if (cmd == kSymtab) {
       if (size < 24 ||
           !readSymbols(in.u32(at + 8), in.u32(at + 12), in.u32(at + 16), in.u32(at + 20), error)) {
@@ -263,12 +275,16 @@ bool MachOImage::parse(std::string* error) {
     // The entry lies in __TEXT, which starts at the Mach header.
     auto text = std::find_if(segments_.begin(), segments_.end(),
                              [](const MachOSegment& s) { return s.name == "__TEXT"; });
-    if (!entryOffset || text == segments_.end() ||
-        (*entryOffset & ~std::uint64_t{1}) >= text->fileSize) {
-      *error = "no entry point (LC_MAIN) inside __TEXT";
+    entryFromKernel_ = !entryOffset && threadEntry;
+    if (text != segments_.end() && entryOffset) {
+      entry_ = text->address + *entryOffset;
+    } else if (text != segments_.end() && threadEntry) {
+      entry_ = *threadEntry;
+    }
+    if (entry_ == 0 || (entry_ & ~std::uint64_t{1}) - text->address >= text->fileSize) {
+      *error = "no entry point (LC_MAIN or LC_UNIXTHREAD) inside __TEXT";
       return false;
     }
-    entry_ = text->address + *entryOffset;
   }
   if (!haveDyldInfo) {
     *error = "no dyld information (rebases and binds)";

@@ -42,8 +42,11 @@ public:
   Kind kind() const { return kind_; }
   // MH_PIE: the executable may be loaded at any slide.
   bool positionIndependent() const { return pie_; }
-  // An executable's LC_MAIN entry, unslid (a Thumb function's low bit set); 0 for a dylib.
+  // An executable's entry, unslid (a Thumb function's low bit set); 0 for a dylib. LC_MAIN
+  // names main, which dyld calls; LC_UNIXTHREAD (what iOS 5 reads) the code the kernel starts
+  // with argc, argv and the environment on the stack.
   std::uint64_t entry() const { return entry_; }
+  bool entryFromKernel() const { return entryFromKernel_; }
   const std::vector<MachOSegment>& segments() const { return segments_; }
   // The slice's bytes, which segments' file offsets index.
   std::span<const std::uint8_t> bytes() const { return bytes_; }
@@ -69,6 +72,7 @@ private:
   Kind kind_ = Kind::Dylib;
   bool pie_ = false;
   std::uint64_t entry_ = 0;
+  bool entryFromKernel_ = false;
   std::vector<std::uint8_t> bytes_;
   std::vector<MachOSegment> segments_;
   std::vector<std::uint64_t> rebases_;

@@ -1,6 +1,8 @@
-// vantrel-emu: runs the device's Vantrel.dylib under emulation on a device folder and prints
-// what it did as one line of JSON.
+// vantrel-emu: runs the device's Vantrel.dylib, or the device's Vantrel app, under emulation
+// on a device folder and prints what it did as one line of JSON.
 //   vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]
+//   vantrel-emu --device DIR --arch armv7|arm64 [--messages] app EXECUTABLE
+#include "AppEmulation.h"
 #include "BannerEmulation.h"
 
 #include "Foundation/DeviceRoot.h"
@@ -13,12 +15,60 @@
 #include <vector>
 
 namespace {
+
 int usage() {
   std::fputs(
-      "usage: vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]\n",
+      "usage: vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]\n"
+      "       vantrel-emu --device DIR --arch armv7|arm64 [--messages] app EXECUTABLE\n",
       stderr);
   return 2;
 }
+
+nlohmann::json banner(const std::vector<std::uint8_t>& bytes, GuestArch arch,
+                      const std::vector<std::string>& operands, bool messages, bool* ok) {
+  std::string title = operands.size() == 3 ? operands[1] : "Title";
+  std::string message = operands.size() == 3 ? operands[2] : "Message";
+  auto report = BannerEmulation::run(bytes, arch, title, message, messages);
+  *ok = report.error.empty();
+  nlohmann::json out = {
+      {"error", report.error},
+      {"hooks", report.trace.hooks},
+      {"previous", report.trace.previous},
+      {"files", report.trace.files},
+      {"unmodelled", report.unmodelled},
+      {"references", report.references},
+      {"banner", report.banner.empty() ? nlohmann::json() : nlohmann::json::parse(report.banner)}};
+  if (messages) {
+    out["messages"] = report.trace.messages;
+  }
+  return out;
+}
+
+nlohmann::json app(const std::vector<std::uint8_t>& bytes, GuestArch arch, bool messages,
+                   bool* ok) {
+  auto report = AppEmulation::run(bytes, arch, AppSteps::Plan{}, messages);
+  *ok = report.error.empty();
+  nlohmann::json methods = nlohmann::json::array();
+  for (const auto& m : report.methods) {
+    methods.push_back({{"class", m.className},
+                       {"selector", m.selector},
+                       {"types", m.types},
+                       {"classMethod", m.classMethod}});
+  }
+  nlohmann::json out = {{"error", report.error},
+                        {"principal", report.principal},
+                        {"delegate", report.delegate},
+                        {"methods", methods},
+                        {"steps", report.steps},
+                        {"files", report.trace.files},
+                        {"deallocated", report.deallocated},
+                        {"unmodelled", report.unmodelled}};
+  if (messages) {
+    out["messages"] = report.trace.messages;
+  }
+  return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -37,37 +87,27 @@ int main(int argc, char** argv) {
       operands.push_back(a);
     }
   }
+  bool appMode = operands.size() == 2 && operands[0] == "app";
   if (device.empty() || (arch != "armv7" && arch != "arm64") ||
-      (operands.size() != 1 && operands.size() != 3)) {
+      (!appMode && operands.size() != 1 && operands.size() != 3)) {
     return usage();
   }
   if (!DeviceRoot::setPath(device, &error)) {
     std::fprintf(stderr, "vantrel-emu: %s: %s\n", device.c_str(), error.c_str());
     return 1;
   }
-  std::ifstream file(operands[0], std::ios::binary);
+  const std::string& path = appMode ? operands[1] : operands[0];
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "vantrel-emu: %s: cannot be read\n", operands[0].c_str());
+    std::fprintf(stderr, "vantrel-emu: %s: cannot be read\n", path.c_str());
     return 1;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
-  std::string title = operands.size() == 3 ? operands[1] : "Title";
-  std::string message = operands.size() == 3 ? operands[2] : "Message";
-
-  auto report = BannerEmulation::run(bytes, arch == "arm64" ? GuestArch::Arm64 : GuestArch::Armv7,
-                                     title, message, messages);
-  nlohmann::json out = {
-      {"arch", arch},
-      {"error", report.error},
-      {"hooks", report.trace.hooks},
-      {"previous", report.trace.previous},
-      {"files", report.trace.files},
-      {"unmodelled", report.unmodelled},
-      {"references", report.references},
-      {"banner", report.banner.empty() ? nlohmann::json() : nlohmann::json::parse(report.banner)}};
-  if (messages) {
-    out["messages"] = report.trace.messages;
-  }
+  GuestArch guestArch = arch == "arm64" ? GuestArch::Arm64 : GuestArch::Armv7;
+  bool ok = false;
+  nlohmann::json out = appMode ? app(bytes, guestArch, messages, &ok)
+                               : banner(bytes, guestArch, operands, messages, &ok);
+  out["arch"] = arch;
   std::puts(out.dump().c_str());
-  return report.error.empty() ? 0 : 1;
+  return ok ? 0 : 1;
 }

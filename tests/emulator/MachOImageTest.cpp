@@ -74,6 +74,42 @@ std::vector<std::uint8_t> header64(std::uint32_t fileType, std::uint32_t command
   return b;
 }
 
+// A thin armv7 executable whose entry is an LC_UNIXTHREAD's pc (what iOS 5 reads): __TEXT of
+// one page, empty dyld information, and the thread state.
+std::vector<std::uint8_t> threadExecutable(std::uint32_t pc, std::uint32_t cpsr) {
+  std::vector<std::uint32_t> words = {0xfeedface, 12, 9, 2, 3, 56 + 48 + 84, 0x200000};
+  std::uint32_t name[4] = {};
+  std::memcpy(name, "__TEXT", 6);
+  for (std::uint32_t w : {1u, 56u, name[0], name[1], name[2], name[3], 0x4000u, 0x1000u, 0u,
+                          0x1000u, 5u, 5u, 0u, 0u}) {
+    words.push_back(w);
+  }
+  words.insert(words.end(), {0x80000022, 48});
+  words.insert(words.end(), 10, 0);
+  words.insert(words.end(), {5, 84, 1, 17});
+  for (int r = 0; r < 17; ++r) {
+    words.push_back(r == 15 ? pc : r == 16 ? cpsr : 0);
+  }
+  std::vector<std::uint8_t> bytes(0x1000, 0);
+  std::memcpy(bytes.data(), words.data(), words.size() * 4);
+  return bytes;
+}
+
+TEST(MachOImage, TheEntryOfAThreadCommandIsItsPc) {
+  std::string error;
+  auto arm = MachOImage::read(threadExecutable(0x4100, 0), GuestArch::Armv7, &error);
+  ASSERT_TRUE(arm) << error;
+  EXPECT_EQ(arm->kind(), MachOImage::Kind::Executable);
+  EXPECT_TRUE(arm->positionIndependent());
+  EXPECT_TRUE(arm->entryFromKernel());
+  EXPECT_EQ(arm->entry(), 0x4100u);
+  auto thumb = MachOImage::read(threadExecutable(0x4100, 1u << 5), GuestArch::Armv7, &error);
+  ASSERT_TRUE(thumb) << error;
+  EXPECT_EQ(thumb->entry(), 0x4101u);
+  EXPECT_FALSE(MachOImage::read(threadExecutable(0x9000, 0), GuestArch::Armv7, &error));
+  EXPECT_EQ(error, "no entry point (LC_MAIN or LC_UNIXTHREAD) inside __TEXT");
+}
+
 TEST(MachOImage, MalformedFilesAreRefusedWithAReason) {
   struct Case {
     const char* name;

@@ -1,0 +1,52 @@
+// vantrel-app-steps: the host build of the app taken through the same steps as the device's
+// app under emulation (vantrel-emu app), for the differential test; prints one line of JSON.
+//   vantrel-app-steps --device DIR
+#include "AppSteps.h"
+
+#include "Foundation/DeviceRoot.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIApplicationDelegate.h"
+#include "UIKit/UIApplicationFactory.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+// What the app's main passes to UIApplicationMain, principal and delegate alike.
+constexpr const char* kApplicationClass = "VantrelApplication";
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (argc != 3 || std::string(argv[1]) != "--device") {
+    std::fputs("usage: vantrel-app-steps --device DIR\n", stderr);
+    return 2;
+  }
+  if (!DeviceRoot::setPath(argv[2], &error)) {
+    std::fprintf(stderr, "vantrel-app-steps: %s: %s\n", argv[2], error.c_str());
+    return 1;
+  }
+  Strong<NSObject> object =
+      UIApplicationMakeObject(reinterpret_cast<Class>(objc_getClass(kApplicationClass)));
+  auto* application = dynamic_cast<UIApplication*>(object.get());
+  auto* delegate = dynamic_cast<UIApplicationDelegate*>(object.get());
+  if (application == nullptr || delegate == nullptr) {
+    std::fprintf(stderr, "vantrel-app-steps: no %s to launch\n", kApplicationClass);
+    return 1;
+  }
+  nlohmann::json out = {{"principal", kApplicationClass},
+                        {"delegate", kApplicationClass},
+                        {"error", ""},
+                        {"steps", nlohmann::json::array()}};
+  application->setDelegate(delegate);
+  try {
+    delegate->applicationDidFinishLaunching(application);
+    AppSteps::run(AppSteps::Plan{}, &out["steps"]);
+  } catch (const std::exception& e) {
+    out["error"] = e.what();
+  }
+  application->setDelegate(nullptr);
+  std::puts(out.dump().c_str());
+  return out["error"] == "" ? 0 : 1;
+}

@@ -1,0 +1,127 @@
+"""The device's Vantrel app run under emulation beside the host build: on each device folder the
+armv7 and arm64 slices (vantrel-emu app) and the host build (vantrel-app-steps) are launched and
+taken through the same steps (the list laid out, a row selected, a user theme deleted), and must
+show the same rows, titles, accessories and tags and leave every file in the same bytes. The
+emulator's own test app, built with a binding fault in one copy, shows that a fault is seen."""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from vantrel_device import BUILD, Device, snapshot
+
+EMU = os.path.join(BUILD, "bin", "vantrel-emu")
+HOST_STEPS = os.path.join(BUILD, "bin", "vantrel-app-steps")
+GUEST_DIR = os.path.join(BUILD, "tests", "emulator", "guest")
+DEVICE_APP = os.environ.get("VANTREL_DEVICE_APP") or next(
+    (path for path in (os.path.join(BUILD, "device", "Vantrel.app", "Vantrel"),
+                       os.path.join(BUILD, "device", "Vantrel"))
+     if os.path.exists(path)), "")
+ARCHS = ("armv7", "arm64")
+MADE = {"CreatedUsingApp": "YES", "Removable": 1.0}
+
+# Each case: the user themes written into a freshly installed device (name to Info.plist, or
+# None for a folder without one) and the settings (None: none written yet).
+CASES = {
+    "fresh install": ({}, None),
+    "made and foreign themes": ({"Alpha": MADE, "Beta": {"Removable": 1.0}, "Gamma": None},
+                                {"CurrentTheme": "Graphite", "System": "YES"}),
+    "current user theme": ({"Mine": MADE, "Other": MADE}, {"CurrentTheme": "Mine", "System": "NO"}),
+}
+
+
+def run(command):
+    completed = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    try:
+        return json.loads(completed.stdout)
+    except json.JSONDecodeError:
+        raise AssertionError(f"{command[0]}: exit {completed.returncode}\n{completed.stderr}")
+
+
+def emulated(root, arch, executable):
+    return run([EMU, "--device", root, "--arch", arch, "app", executable])
+
+
+class Devices:
+    """Copies of one prepared device, one per build that runs on it."""
+
+    def __init__(self, test, case):
+        themes, settings = CASES[case]
+        self.roots = {}
+        for build in ("host",) + ARCHS:
+            device = Device(install=False, dir=test.work.name)
+            test.addCleanup(device.close)
+            template = test.template
+            shutil.copytree(template.root, device.root, symlinks=True, dirs_exist_ok=True)
+            for name, info in themes.items():
+                device.make_user_theme(name, info)
+            if settings is not None:
+                device.write_plist("/var/mobile/Library/Preferences/org.vantrel.vantrel.plist", settings)
+            self.roots[build] = device
+
+
+class AppEmulationTestCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.template = Device()
+        cls.work = tempfile.TemporaryDirectory(prefix="vantrel-app-emulation-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.template.close()
+        cls.work.cleanup()
+
+
+@unittest.skipUnless(DEVICE_APP, "the device app is not built")
+class DeviceAppEmulationTest(AppEmulationTestCase):
+    def test_both_slices_do_what_the_host_build_does(self):
+        for case in CASES:
+            with self.subTest(case):
+                devices = Devices(self, case)
+                host = run([HOST_STEPS, "--device", devices.roots["host"].root])
+                self.assertEqual(host["error"], "")
+                for arch in ARCHS:
+                    device = devices.roots[arch]
+                    report = emulated(device.root, arch, DEVICE_APP)
+                    self.assertEqual(report["error"], "", arch)
+                    self.assertEqual(report["unmodelled"], [], arch)
+                    self.assertEqual((report["principal"], report["delegate"]),
+                                     ("VantrelApplication", "VantrelApplication"))
+                    self.assertEqual(report["steps"], host["steps"], arch)
+                    self.assertEqual(snapshot(device), snapshot(devices.roots["host"]), arch)
+
+
+@unittest.skipUnless(os.path.exists(os.path.join(GUEST_DIR, "app_classes")), "the test app is not built")
+class TestAppEmulationTest(AppEmulationTestCase):
+    """The emulator's own test app, made as the device build makes its classes."""
+
+    def steps(self, executable):
+        devices = Devices(self, "made and foreign themes")
+        reports = {arch: emulated(devices.roots[arch].root, arch, os.path.join(GUEST_DIR, executable))
+                   for arch in ARCHS}
+        return reports, devices
+
+    def test_both_slices_show_and_write_the_same(self):
+        reports, devices = self.steps("app_classes")
+        for arch in ARCHS:
+            self.assertEqual(reports[arch]["error"], "", arch)
+        self.assertEqual(reports["armv7"]["steps"], reports["arm64"]["steps"])
+        self.assertEqual([m["selector"] for m in reports["armv7"]["methods"]],
+                         [m["selector"] for m in reports["arm64"]["methods"]])
+        self.assertEqual(snapshot(devices.roots["armv7"]), snapshot(devices.roots["arm64"]))
+        cells = reports["arm64"]["steps"][0]["sections"][1]["cells"]
+        self.assertEqual([(c["text"], c["tag"]) for c in cells], [("Alpha", 0), ("Beta", 1), ("Gamma", 2)])
+
+    def test_a_binding_fault_is_seen(self):
+        good, _ = self.steps("app_classes")
+        bad, _ = self.steps("app_classes_row_selector")
+        for arch in ARCHS:
+            with self.subTest(arch):
+                self.assertNotEqual(bad[arch]["steps"][:1], good[arch]["steps"][:1])
+
+
+if __name__ == "__main__":
+    unittest.main()
