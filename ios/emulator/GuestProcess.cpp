@@ -1,5 +1,6 @@
 #include "GuestProcess.h"
 
+#include "CxxAbiShims.h"
 #include "LibSystemShims.h"
 #include "PlatformMessages.h"
 
@@ -14,6 +15,7 @@ GuestProcess::GuestProcess(GuestArch arch, EmulationTrace& trace)
     : cpu(arch), heap(cpu), imports(cpu), runtime(cpu, heap, imports, trace) {
   PlatformMessages::addTo(runtime);
   LibSystemShims::addTo(imports, cpu, heap);
+  CxxAbiShims::addTo(imports, cpu, heap);
 }
 
 bool GuestProcess::load(std::span<const std::uint8_t> file, std::string* error) {

@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint64_t kCopyLimit = 1 << 26;
 constexpr std::size_t kStringLimit = 1 << 20;
 constexpr std::uint32_t kStackGuard = 0x5ca1ab1e;
+constexpr std::int64_t kProcessId = 501;
 
 std::vector<std::uint8_t> readBytes(GuestCpu& cpu, std::uint64_t address, std::uint64_t size) {
   if (size > kCopyLimit) {
@@ -129,6 +130,9 @@ void LibSystemShims::addTo(HostImports& imports, GuestCpu& cpu, GuestHeap& heap)
     std::string a = cString(cpu, c.pointer()), b = cString(cpu, c.pointer());
     c.returnInteger(a < b ? -1 : a == b ? 0 : 1);
   });
+
+  // One process, whose id names nothing outside the emulation.
+  fn("_getpid", [](GuestCall& c) { c.returnInteger(kProcessId); });
 
   // Static locals: one thread, so a guard is free when its first byte is zero.
   fn("___cxa_guard_acquire", [&cpu](GuestCall& c) {

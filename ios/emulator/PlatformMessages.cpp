@@ -9,6 +9,7 @@
 #include "Foundation/NSArray.h"
 #include "Foundation/NSData.h"
 #include "Foundation/NSDictionary.h"
+#include "Foundation/NSError.h"
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSNumber.h"
 #include "Foundation/NSString.h"
@@ -269,6 +270,26 @@ void addValueMethods(ObjcRuntimeModel& rt) {
   rt.addMethod("NSString", "description", false, [](Message& m) { m.call.returnPointer(m.self); });
 }
 
+// An NSError** argument: the host's error, if any, is written where it points when the
+// message is done (nil for none), as the device's method fills it.
+class ErrorOut {
+public:
+  explicit ErrorOut(Message& m) : m_(m), out_(m.call.pointer()) {}
+  ~ErrorOut() {
+    if (out_ != 0) {
+      m_.runtime.cpu().writePointer(out_, m_.runtime.guestObject(error_));
+    }
+  }
+  ErrorOut(const ErrorOut&) = delete;
+  ErrorOut& operator=(const ErrorOut&) = delete;
+  Ref<NSError>* host() { return out_ != 0 ? &error_ : nullptr; }
+
+private:
+  Message& m_;
+  std::uint64_t out_;
+  Ref<NSError> error_;
+};
+
 void addCollectionMethods(ObjcRuntimeModel& rt) {
   auto objectsAt = [](Message& m, std::uint64_t array, std::uint64_t count) {
     if (count > kCountLimit) {
@@ -366,12 +387,9 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
   });
   rt.addMethod("NSFileManager", "contentsOfDirectoryAtPath:error:", false, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
-    if (m.call.pointer() != 0) {
-      throw std::runtime_error(
-          "contentsOfDirectoryAtPath:error: with an error to fill is not modelled");
-    }
+    ErrorOut error(m);
     m.runtime.trace().file("list", path->string());
-    returnObject(m, receiver<NSFileManager>(m)->contentsOfDirectoryAtPathError(path, nullptr));
+    returnObject(m, receiver<NSFileManager>(m)->contentsOfDirectoryAtPathError(path, error.host()));
   });
   rt.addMethod("NSFileManager", "fileExistsAtPath:", false, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
@@ -615,12 +633,32 @@ void addAppUIKitMethods(ObjcRuntimeModel& rt) {
   });
   rt.addMethod("NSFileManager", "removeItemAtPath:error:", false, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
-    if (m.call.pointer() != 0) {
-      throw std::runtime_error("removeItemAtPath:error: with an error to fill is not modelled");
-    }
+    ErrorOut error(m);
     m.runtime.trace().file("remove", path->string());
-    m.call.returnBool(receiver<NSFileManager>(m)->removeItemAtPathError(path, nullptr));
+    m.call.returnBool(receiver<NSFileManager>(m)->removeItemAtPathError(path, error.host()));
   });
+  rt.addMethod("NSFileManager", "moveItemAtPath:toPath:error:", false, [](Message& m) {
+    auto from = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
+    auto to = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
+    ErrorOut error(m);
+    m.runtime.trace().file("move", from->string() + " -> " + to->string());
+    m.call.returnBool(
+        receiver<NSFileManager>(m)->moveItemAtPathToPathError(from, to, error.host()));
+  });
+  rt.addMethod(
+      "NSFileManager", "createDirectoryAtPath:withIntermediateDirectories:attributes:error:", false,
+      [](Message& m) {
+        auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
+        bool intermediate = m.call.boolean();
+        if (m.call.pointer() != 0) {
+          throw std::runtime_error("folder attributes are not modelled");
+        }
+        ErrorOut error(m);
+        m.runtime.trace().file("mkdir", path->string());
+        m.call.returnBool(receiver<NSFileManager>(m)
+                              ->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
+                                  path, intermediate, nullptr, error.host()));
+      });
 }
 
 // The host classes that the guest's own classes may stand on.
