@@ -110,18 +110,16 @@ class DeviceAppEmulationTest(AppEmulationTestCase):
     def test_arm64_slice_does_what_the_host_build_does(self):
         self.check_slice("arm64")
 
-    # The slice's first initialiser branches into __DATA (a blx the armv7 linker resolved to
-    # objc::AppClass<VantrelApplication>::superclass_): the device would crash there too.
-    @unittest.expectedFailure
     def test_armv7_slice_does_what_the_host_build_does(self):
         self.check_slice("armv7")
 
     def test_a_binding_fault_is_seen(self):
         faulty = with_binding_fault(DEVICE_APP, self.work.name)
-        seen = []
-        for case, host, report, files, host_files in self.compare("arm64", faulty):
-            seen.append(report["error"] != "" or report["steps"] != host["steps"] or files != host_files)
-        self.assertTrue(all(seen[1:]), seen)  # a fresh install has no user row to read wrongly
+        for arch in ARCHS:
+            seen = [report["error"] != "" or report["steps"] != host["steps"] or files != host_files
+                    for _, host, report, files, host_files in self.compare(arch, faulty)]
+            # A fresh install may have no row that reads wrongly; the others all do.
+            self.assertTrue(all(seen[1:]), (arch, seen))
 
 
 @unittest.skipUnless(os.path.exists(os.path.join(GUEST_DIR, "app_classes")), "the test app is not built")
