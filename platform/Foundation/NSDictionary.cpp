@@ -8,6 +8,7 @@
 #include "XMLPropertyListWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 OBJC_CLASS_IMPLEMENTATION(NSDictionary, NSObject)
 
@@ -91,10 +92,14 @@ const Ref<NSObject>& NSDictionary::objectForKey(const Ref<NSString>& key) const 
     return none;
   }
   const std::string& name = key->string();
-  // A few entries are scanned (lengths first, most keys differ there); more are searched.
+  // A few entries are scanned: lengths first, then the last byte (keys of one length often
+  // differ only there, as "TitleColorR" and "TitleColorG"), then the rest. More are searched.
   if (entries_.size() <= kScannedEntries) {
+    const std::size_t size = name.size();
     for (const auto& [entryKey, value] : entries_) {
-      if (entryKey == name) {
+      if (entryKey.size() == size &&
+          (size == 0 || (entryKey[size - 1] == name[size - 1] &&
+                         std::memcmp(entryKey.data(), name.data(), size - 1) == 0))) {
         return value;
       }
     }

@@ -5,6 +5,8 @@
 // Private to Foundation: the readers charge it as they make objects.
 #pragma once
 
+#include "NSPropertyListSerialization.h"
+
 #include <cstddef>
 
 class PropertyListBudget {
@@ -12,8 +14,16 @@ public:
   explicit PropertyListBudget(std::size_t inputBytes);
 
   // Counts that many more objects holding that many more bytes; false when that goes past a
-  // limit, and then nothing is counted.
-  bool charge(std::size_t objects, std::size_t bytes);
+  // limit, and then nothing is counted. Inline: a reader charges every value it makes.
+  bool charge(std::size_t objects, std::size_t bytes) {
+    if (objects > NSPropertyListSerialization::kMaximumObjects - objects_ ||
+        bytes > byteLimit_ - bytes_) {
+      return false;
+    }
+    objects_ += objects;
+    bytes_ += bytes;
+    return true;
+  }
 
   // Forgets what was charged, for a second reading of the same bytes.
   void restart() { objects_ = bytes_ = 0; }
