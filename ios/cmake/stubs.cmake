@@ -1,4 +1,5 @@
-# Links a device target against the SDK's stubs of the named libraries (ios/sdk/stubs/*.tbd).
+# Links a device target against the SDK's stubs of the named libraries (ios/sdk/stubs/*.tbd);
+# on armv7 through the linker wrapper ios/linker/ld64-armv7, relinking when it changes.
 include_guard()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -13,6 +14,7 @@ function(vantrel_link_stubs target)
     endforeach()
     return()
   endif()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${vantrel_ios}/linker/ld64-armv7")
   # The older linker reads dylibs only: each list becomes a dylib of the same install name
   # that defines its symbols and holds nothing else.
   foreach(library IN LISTS ARGN)
