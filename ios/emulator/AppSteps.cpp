@@ -1,11 +1,20 @@
 #include "AppSteps.h"
 
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImagePickerController.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
+#include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/internal/UIImagePickerView.h"
+#include "simulator/UIAlertViewTestApi.h"
+#include "simulator/UIImagePickerControllerTestApi.h"
+
+#include <fmt/format.h>
 
 #include <stdexcept>
 
@@ -24,6 +33,52 @@ UITableView* findTable(UIView& view) {
     }
   }
   return nullptr;
+}
+
+// The front-most view of class T that the test accepts, depth first.
+template <class T, class Test> T* frontMost(UIView& view, Test test) {
+  for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it) {
+    if (T* found = frontMost<T>(**it, test)) {
+      return found;
+    }
+  }
+  auto* typed = dynamic_cast<T*>(&view);
+  return typed != nullptr && test(*typed) ? typed : nullptr;
+}
+
+// A tap on the front-most button of that title: its touch-down and touch-up actions.
+void tap(UIView& window, const std::string& title) {
+  auto* button =
+      frontMost<UIButton>(window, [&](UIButton& b) { return b.currentTitle() == title; });
+  if (button == nullptr) {
+    throw std::runtime_error(fmt::format("no button \"{}\" on screen", title));
+  }
+  button->sendActionsForControlEvents(UIControlEventTouchDown | UIControlEventTouchUpInside);
+}
+
+void saveNewTheme(UIWindow& window, const AppSteps::Plan& plan) {
+  tap(window, "New Theme");
+  tap(window, "Create");
+  tap(window, "Choose Background");
+  auto* view = frontMost<UIImagePickerView>(
+      window, [](UIImagePickerView& v) { return v.controller() != nullptr; });
+  if (view == nullptr) {
+    throw std::runtime_error("no image picker on screen");
+  }
+  UIImagePickerControllerTestApi picker(*view->controller());
+  std::string error;
+  if (!picker.choosePhotoNamed(plan.photo, &error) ||
+      (picker.isShowingEditStep() && !picker.confirmEditStep(&error))) {
+    throw std::runtime_error(error);
+  }
+  tap(window, "Save");
+  auto* alert = frontMost<UIAlertView>(
+      window, [](UIAlertView& a) { return a.textFieldAtIndex(0) != nullptr; });
+  if (alert == nullptr) {
+    throw std::runtime_error("no alert asking for the theme's name");
+  }
+  alert->textFieldAtIndex(0)->setText(plan.themeName);
+  UIAlertViewTestApi(*alert).clickButtonAtIndex(1);
 }
 
 json snapshot(const char* step, UITableView& table) {
@@ -84,5 +139,9 @@ void AppSteps::run(const Plan& plan, json* out) {
       }
     }
     steps.push_back(snapshot("delete", *table));
+  }
+  if (!plan.photo.empty()) {
+    saveNewTheme(*window, plan);
+    steps.push_back(snapshot("save", *table));
   }
 }

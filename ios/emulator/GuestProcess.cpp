@@ -1,5 +1,6 @@
 #include "GuestProcess.h"
 
+#include "AppMessages.h"
 #include "CxxAbiShims.h"
 #include "LibSystemShims.h"
 #include "PlatformMessages.h"
@@ -14,6 +15,7 @@ constexpr std::string_view kClassPrefix = "_OBJC_CLASS_$_";
 GuestProcess::GuestProcess(GuestArch arch, EmulationTrace& trace)
     : cpu(arch), heap(cpu), imports(cpu), runtime(cpu, heap, imports, trace) {
   PlatformMessages::addTo(runtime);
+  AppMessages::addTo(runtime, imports, heap);
   LibSystemShims::addTo(imports, cpu, heap);
   CxxAbiShims::addTo(imports, cpu, heap);
 }

@@ -22,6 +22,33 @@ void ObjcRuntimeModel::addFactory(const std::string& className, Factory factory)
   factories_[className] = std::move(factory);
 }
 
+void ObjcRuntimeModel::addHostlessClass(const std::string& name, const std::string& superclass) {
+  ModelClass* base = classAt(classNamed(superclass));
+  if (base == nullptr || classes_.contains(name)) {
+    throw std::logic_error(fmt::format("class {} over {} cannot be added", name, superclass));
+  }
+  unsigned p = cpu_.pointerSize();
+  auto cls = std::make_unique<ModelClass>();
+  auto meta = std::make_unique<ModelClass>();
+  cls->name = meta->name = name;
+  cls->superclass = base;
+  cls->metaclass = meta.get();
+  meta->superclass = base->metaclass;
+  meta->instanceClass = cls.get();
+  cls->ivars = base->ivars;
+  cls->instanceSize = base->instanceSize;
+  meta->instanceSize = kClassWords * p;
+  cls->address = heap_.allocate(kClassWords * p);
+  meta->address = heap_.allocate(kClassWords * p);
+  cpu_.writePointer(cls->address, meta->address);
+  cpu_.writePointer(cls->address + p, base->address);
+  cpu_.writePointer(meta->address + p, meta->superclass->address);
+  classAddresses_[cls->address] = cls.get();
+  classAddresses_[meta->address] = meta.get();
+  classes_["+" + name] = std::move(meta);
+  classes_[name] = std::move(cls);
+}
+
 std::uint64_t ObjcRuntimeModel::guestClassNamed(const std::string& name) const {
   auto it = classes_.find(name);
   return it != classes_.end() && it->second->made && it->second->registered ? it->second->address

@@ -150,6 +150,10 @@ std::uint64_t ObjcRuntimeModel::classNamed(const std::string& name) {
   if (std::uint64_t made = guestClassNamed(name)) {
     return made;
   }
+  if (auto it = classes_.find(name);
+      it != classes_.end() && !it->second->made && objc_getClass(name.c_str()) == nullptr) {
+    return it->second->address; // a class the host has no runtime class for
+  }
   ModelClass* cls = modelClass(reinterpret_cast<Class>(objc_getClass(name.c_str())));
   return cls != nullptr ? cls->address : 0;
 }

@@ -65,6 +65,10 @@ public:
   // long as the emulation.
   void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
 
+  // A class of the device that the host has as plain C++ (no runtime class): its class methods
+  // are host methods added for it.
+  void addHostlessClass(const std::string& name, const std::string& superclass);
+
   std::uint64_t selector(const std::string& name);
   // The class object, or 0 when the host has no class of that name.
   std::uint64_t classNamed(const std::string& name);

@@ -1,6 +1,6 @@
 #include "PlatformMessages.h"
 
-#include "GuestTableDataSource.h"
+#include "MessageArguments.h"
 
 #include "EmulationTrace.h"
 #include "GuestCpu.h"
@@ -31,53 +31,9 @@
 
 namespace {
 
-using Message = ObjcRuntimeModel::Message;
-using Object = ObjcRuntimeModel::Object;
-constexpr std::size_t kTextLimit = 1 << 20;
+using namespace MessageArguments;
 constexpr std::uint64_t kCountLimit = 1 << 16;
 constexpr std::int64_t kUTF8Encoding = 4;
-
-// An argument of class T, or nothing for nil; an object of another class is the caller's
-// fault, which the device would not forgive either.
-template <class T> Ref<T> argument(const Object& object, const char* what) {
-  if (object == nullptr) {
-    return nullptr;
-  }
-  auto typed = std::dynamic_pointer_cast<const T>(object);
-  if (typed == nullptr) {
-    throw std::runtime_error(fmt::format("{} is not of the class the method takes", what));
-  }
-  return typed;
-}
-
-template <class T> std::shared_ptr<T> receiver(const Message& m) {
-  auto typed = std::const_pointer_cast<T>(std::dynamic_pointer_cast<const T>(m.object));
-  if (typed == nullptr) {
-    throw std::runtime_error(fmt::format("{} sent to an object of another class", m.selector));
-  }
-  return typed;
-}
-
-void returnObject(Message& m, const Object& object) {
-  std::uint64_t address = m.runtime.guestObject(object);
-  m.runtime.returned(address, m.selector);
-  m.call.returnPointer(address);
-}
-
-std::string cString(Message& m, std::uint64_t address) {
-  std::string text;
-  if (address == 0 || !m.runtime.cpu().readCString(address, kTextLimit, &text)) {
-    throw std::runtime_error(fmt::format("0x{:x} is no C string", address));
-  }
-  return text;
-}
-
-GuestRect guestRect(CGRect r) {
-  return {r.origin.x, r.origin.y, r.size.width, r.size.height};
-}
-CGRect hostRect(GuestRect r) {
-  return CGRectMake(r.x, r.y, r.width, r.height);
-}
 
 // stringWithFormat:'s arguments, read by the directives of the format as printf does.
 Ref<NSString> formatted(Message& m, const std::string& format) {
@@ -270,26 +226,6 @@ void addValueMethods(ObjcRuntimeModel& rt) {
   rt.addMethod("NSString", "description", false, [](Message& m) { m.call.returnPointer(m.self); });
 }
 
-// An NSError** argument: the host's error, if any, is written where it points when the
-// message is done (nil for none), as the device's method fills it.
-class ErrorOut {
-public:
-  explicit ErrorOut(Message& m) : m_(m), out_(m.call.pointer()) {}
-  ~ErrorOut() {
-    if (out_ != 0) {
-      m_.runtime.cpu().writePointer(out_, m_.runtime.guestObject(error_));
-    }
-  }
-  ErrorOut(const ErrorOut&) = delete;
-  ErrorOut& operator=(const ErrorOut&) = delete;
-  Ref<NSError>* host() { return out_ != 0 ? &error_ : nullptr; }
-
-private:
-  Message& m_;
-  std::uint64_t out_;
-  Ref<NSError> error_;
-};
-
 void addCollectionMethods(ObjcRuntimeModel& rt) {
   auto objectsAt = [](Message& m, std::uint64_t array, std::uint64_t count) {
     if (count > kCountLimit) {
@@ -448,219 +384,6 @@ void addUIKitMethods(ObjcRuntimeModel& rt) {
                [](Message& m) { returnObject(m, receiver<UILabel>(m)->textColor()); });
 }
 
-// Made by init from a placeholder (the host object stands at its own address), or, for an
-// instance of a guest class that already stands for one, set up in place.
-template <class T, class Make, class SetUp> void initialise(Message& m, Make make, SetUp setUp) {
-  if (m.object == nullptr) {
-    m.runtime.release(m.self); // init takes over the reference alloc gave
-    returnObject(m, make());
-    return;
-  }
-  setUp(*receiver<T>(m));
-  m.call.returnPointer(m.self);
-}
-
-template <class T> Strong<T> mutableArgument(Message& m, const char* what) {
-  return std::const_pointer_cast<T>(argument<T>(m.runtime.hostObject(m.call.pointer()), what));
-}
-
-GuestTableDataSource& tableAdapter(Message& m, std::uint64_t guest) {
-  auto adapter = std::make_shared<GuestTableDataSource>(m.runtime, guest);
-  m.runtime.keepAlive(adapter);
-  return *adapter;
-}
-
-void addAppUIKitMethods(ObjcRuntimeModel& rt) {
-  using R = ObjcRuntimeModel::Result;
-  rt.addMethod("UIScreen", "mainScreen", true, [](Message& m) {
-    // The one screen, which the host keeps: held, never owned.
-    returnObject(m, Object(Object{}, UIScreen::mainScreen()));
-  });
-  rt.addMethod(
-      "UIScreen", "bounds", false,
-      [](Message& m) { m.call.returnRect(guestRect(receiver<UIScreen>(m)->bounds())); }, R::Struct);
-  rt.addMethod(
-      "UIScreen", "applicationFrame", false,
-      [](Message& m) { m.call.returnRect(guestRect(receiver<UIScreen>(m)->applicationFrame())); },
-      R::Struct);
-  rt.addMethod("UIView", "initWithFrame:", false, [](Message& m) {
-    CGRect frame = hostRect(m.call.rect());
-    initialise<UIView>(
-        m, [&] { return std::make_shared<UIView>(frame); }, [&](UIView& v) { v.setFrame(frame); });
-  });
-  rt.addMethod("UIWindow", "initWithFrame:", false, [](Message& m) {
-    CGRect frame = hostRect(m.call.rect());
-    initialise<UIWindow>(
-        m, [&] { return std::make_shared<UIWindow>(frame); },
-        [&](UIWindow& w) { w.setFrame(frame); });
-  });
-  rt.addMethod("UIWindow", "makeKeyAndVisible", false,
-               [](Message& m) { receiver<UIWindow>(m)->makeKeyAndVisible(); });
-  rt.addMethod("UIView", "addSubview:", false, [](Message& m) {
-    auto view = mutableArgument<UIView>(m, "view");
-    receiver<UIView>(m)->addSubview(view);
-  });
-  rt.addMethod("UIView", "removeFromSuperview", false,
-               [](Message& m) { receiver<UIView>(m)->removeFromSuperview(); });
-  rt.addMethod("UIView", "setTag:", false, [](Message& m) {
-    receiver<UIView>(m)->setTag(static_cast<int>(m.call.longInteger()));
-  });
-  rt.addMethod("UIView", "tag", false,
-               [](Message& m) { m.call.returnInteger(receiver<UIView>(m)->tag()); });
-
-  // The view is loaded by the guest's loadView when it has one, as the device's would be.
-  rt.addMethod("UIViewController", "view", false, [](Message& m) {
-    auto controller = receiver<UIViewController>(m);
-    std::string error;
-    if (!controller->isViewLoaded() && !m.runtime.send(m.self, "loadView", &error)) {
-      throw std::runtime_error(fmt::format("loadView: {}", error));
-    }
-    returnObject(m, controller->view());
-  });
-  rt.addMethod("UIViewController", "loadView", false,
-               [](Message& m) { receiver<UIViewController>(m)->UIViewController::loadView(); });
-  rt.addMethod("UIViewController", "setView:", false, [](Message& m) {
-    receiver<UIViewController>(m)->setView(mutableArgument<UIView>(m, "view"));
-  });
-  rt.addMethod("UIViewController", "isViewLoaded", false, [](Message& m) {
-    m.call.returnBool(receiver<UIViewController>(m)->isViewLoaded());
-  });
-
-  rt.addMethod("UITableView", "initWithFrame:style:", false, [](Message& m) {
-    CGRect frame = hostRect(m.call.rect());
-    auto style = static_cast<UITableViewStyle>(m.call.longInteger());
-    initialise<UITableView>(
-        m, [&] { return std::make_shared<UITableView>(frame, style); },
-        [&](UITableView& t) { t.setFrame(frame); });
-  });
-  rt.addMethod("UITableView", "setDataSource:", false, [](Message& m) {
-    std::uint64_t guest = m.call.pointer();
-    receiver<UITableView>(m)->setDataSource(guest != 0 ? &tableAdapter(m, guest) : nullptr);
-  });
-  rt.addMethod("UITableView", "setDelegate:", false, [](Message& m) {
-    std::uint64_t guest = m.call.pointer();
-    receiver<UITableView>(m)->setDelegate(guest != 0 ? &tableAdapter(m, guest) : nullptr);
-  });
-  rt.addMethod("UITableView", "reloadData", false,
-               [](Message& m) { receiver<UITableView>(m)->reloadData(); });
-  rt.addMethod("UITableView", "dequeueReusableCellWithIdentifier:", false, [](Message& m) {
-    auto identifier = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "identifier");
-    returnObject(m, receiver<UITableView>(m)->dequeueReusableCellWithIdentifier(
-                        identifier != nullptr ? identifier->string() : std::string()));
-  });
-  rt.addMethod("UITableView", "cellForRowAtIndexPath:", false, [](Message& m) {
-    auto path = argument<NSIndexPath>(m.runtime.hostObject(m.call.pointer()), "index path");
-    returnObject(m, receiver<UITableView>(m)->cellForRowAtIndexPath(path));
-  });
-  rt.addMethod("UITableView", "indexPathsForVisibleRows", false, [](Message& m) {
-    std::vector<Ref<NSObject>> paths;
-    for (const auto& path : receiver<UITableView>(m)->indexPathsForVisibleRows()) {
-      paths.push_back(path);
-    }
-    returnObject(m, NSArray::arrayWithObjects(paths));
-  });
-  rt.addMethod("UITableView", "isEditing", false,
-               [](Message& m) { m.call.returnBool(receiver<UITableView>(m)->isEditing()); });
-  rt.addMethod("UITableView", "setEditing:animated:", false, [](Message& m) {
-    bool editing = m.call.boolean(), animated = m.call.boolean();
-    receiver<UITableView>(m)->setEditingAnimated(editing, animated);
-  });
-  rt.addMethod("UITableViewCell", "initWithStyle:reuseIdentifier:", false, [](Message& m) {
-    auto style = static_cast<UITableViewCellStyle>(m.call.longInteger());
-    auto identifier = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "identifier");
-    std::string reuse = identifier != nullptr ? identifier->string() : std::string();
-    initialise<UITableViewCell>(
-        m, [&] { return std::make_shared<UITableViewCell>(style, reuse); },
-        [](UITableViewCell&) {
-          throw std::runtime_error("a table view cell of the guest's own class is not modelled");
-        });
-  });
-  rt.addMethod("UITableViewCell", "textLabel", false, [](Message& m) {
-    auto* label = receiver<UITableViewCell>(m)->textLabel();
-    returnObject(m, label != nullptr ? Object(label->shared_from_this()) : nullptr);
-  });
-  rt.addMethod("UITableViewCell", "setAccessoryType:", false, [](Message& m) {
-    receiver<UITableViewCell>(m)->setAccessoryType(
-        static_cast<UITableViewCellAccessoryType>(m.call.longInteger()));
-  });
-  rt.addMethod("UITableViewCell", "accessoryType", false, [](Message& m) {
-    m.call.returnInteger(receiver<UITableViewCell>(m)->accessoryType());
-  });
-  rt.addMethod("UITableViewCell", "setAccessoryView:", false, [](Message& m) {
-    receiver<UITableViewCell>(m)->setAccessoryView(mutableArgument<UIView>(m, "view"));
-  });
-  rt.addMethod("UITableViewCell", "setSelected:animated:", false, [](Message& m) {
-    bool selected = m.call.boolean(), animated = m.call.boolean();
-    receiver<UITableViewCell>(m)->setSelectedAnimated(selected, animated);
-  });
-  rt.addMethod("UILabel", "setText:", false, [](Message& m) {
-    auto text = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "text");
-    receiver<UILabel>(m)->setText(text != nullptr ? text->string() : std::string());
-  });
-  rt.addMethod("UILabel", "text", false,
-               [](Message& m) { returnObject(m, NSStringFromUTF8(receiver<UILabel>(m)->text())); });
-  rt.addMethod("UIButton", "buttonWithType:", true, [](Message& m) {
-    returnObject(m, UIButton::buttonWithType(static_cast<UIButtonType>(m.call.longInteger())));
-  });
-  rt.addMethod("UIButton", "setTitle:forState:", false, [](Message& m) {
-    auto title = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "title");
-    auto state = static_cast<UIControlState>(m.call.longInteger());
-    receiver<UIButton>(m)->setTitleForState(title != nullptr ? title->string() : "", state);
-  });
-  // Touches are not driven here: the target and action are only traced.
-  rt.addMethod("UIControl", "addTarget:action:forControlEvents:", false, [](Message& m) {
-    m.call.pointer();
-    std::uint64_t action = m.call.pointer();
-    m.runtime.trace().message(fmt::format("target-action {}", cString(m, action)));
-  });
-  rt.addMethod("NSIndexPath", "indexPathForRow:inSection:", true, [](Message& m) {
-    auto row = static_cast<int>(m.call.longInteger());
-    auto section = static_cast<int>(m.call.longInteger());
-    returnObject(m, NSIndexPath::indexPathForRowInSection(row, section));
-  });
-  rt.addMethod("NSIndexPath", "row", false,
-               [](Message& m) { m.call.returnInteger(receiver<NSIndexPath>(m)->row()); });
-  rt.addMethod("NSIndexPath", "section", false,
-               [](Message& m) { m.call.returnInteger(receiver<NSIndexPath>(m)->section()); });
-  rt.addMethod("UIImage", "imageNamed:", true, [](Message& m) {
-    auto name = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "name");
-    m.runtime.trace().file("read", name != nullptr ? name->string() : "");
-    returnObject(m, UIImage::imageNamed(name));
-  });
-  rt.addMethod("UIColor", "colorWithPatternImage:", true, [](Message& m) {
-    returnObject(m, UIColor::colorWithPatternImage(
-                        argument<UIImage>(m.runtime.hostObject(m.call.pointer()), "image")));
-  });
-  rt.addMethod("NSFileManager", "removeItemAtPath:error:", false, [](Message& m) {
-    auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
-    ErrorOut error(m);
-    m.runtime.trace().file("remove", path->string());
-    m.call.returnBool(receiver<NSFileManager>(m)->removeItemAtPathError(path, error.host()));
-  });
-  rt.addMethod("NSFileManager", "moveItemAtPath:toPath:error:", false, [](Message& m) {
-    auto from = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
-    auto to = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
-    ErrorOut error(m);
-    m.runtime.trace().file("move", from->string() + " -> " + to->string());
-    m.call.returnBool(
-        receiver<NSFileManager>(m)->moveItemAtPathToPathError(from, to, error.host()));
-  });
-  rt.addMethod(
-      "NSFileManager", "createDirectoryAtPath:withIntermediateDirectories:attributes:error:", false,
-      [](Message& m) {
-        auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
-        bool intermediate = m.call.boolean();
-        if (m.call.pointer() != 0) {
-          throw std::runtime_error("folder attributes are not modelled");
-        }
-        ErrorOut error(m);
-        m.runtime.trace().file("mkdir", path->string());
-        m.call.returnBool(receiver<NSFileManager>(m)
-                              ->createDirectoryAtPathWithIntermediateDirectoriesAttributesError(
-                                  path, intermediate, nullptr, error.host()));
-      });
-}
-
 // The host classes that the guest's own classes may stand on.
 void addFactories(ObjcRuntimeModel& rt) {
   rt.addFactory("NSObject", [] { return std::make_shared<NSObject>(); });
@@ -677,5 +400,4 @@ void PlatformMessages::addTo(ObjcRuntimeModel& runtime) {
   addValueMethods(runtime);
   addCollectionMethods(runtime);
   addUIKitMethods(runtime);
-  addAppUIKitMethods(runtime);
 }

@@ -1,7 +1,9 @@
 // vantrel-emu: runs the device's Vantrel.dylib, or the device's Vantrel app, under emulation
 // on a device folder and prints what it did as one line of JSON.
 //   vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]
-//   vantrel-emu --device DIR --arch armv7|arm64 [--messages] app EXECUTABLE
+//   vantrel-emu --device DIR --arch armv7|arm64 [--messages] [--photo FILE] app EXECUTABLE
+// In app mode the app is launched and taken through AppSteps; with --photo a new theme is saved
+// with that photo of the device's library as its picture.
 #include "AppEmulation.h"
 #include "BannerEmulation.h"
 
@@ -44,9 +46,9 @@ nlohmann::json banner(const std::vector<std::uint8_t>& bytes, GuestArch arch,
   return out;
 }
 
-nlohmann::json app(const std::vector<std::uint8_t>& bytes, GuestArch arch, bool messages,
-                   bool* ok) {
-  auto report = AppEmulation::run(bytes, arch, AppSteps::Plan{}, messages);
+nlohmann::json app(const std::vector<std::uint8_t>& bytes, GuestArch arch,
+                   const AppSteps::Plan& plan, bool messages, bool* ok) {
+  auto report = AppEmulation::run(bytes, arch, plan, messages);
   *ok = report.error.empty();
   nlohmann::json methods = nlohmann::json::array();
   for (const auto& m : report.methods) {
@@ -74,11 +76,12 @@ nlohmann::json app(const std::vector<std::uint8_t>& bytes, GuestArch arch, bool 
 int main(int argc, char** argv) {
   std::string device, arch, error;
   bool messages = false;
+  AppSteps::Plan plan;
   std::vector<std::string> operands;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--device" || a == "--arch") && i + 1 < argc) {
-      (a == "--device" ? device : arch) = argv[++i];
+    if ((a == "--device" || a == "--arch" || a == "--photo") && i + 1 < argc) {
+      (a == "--device" ? device : a == "--arch" ? arch : plan.photo) = argv[++i];
     } else if (a == "--messages") {
       messages = true;
     } else if (a.starts_with("--")) {
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
   }
   bool appMode = operands.size() == 2 && operands[0] == "app";
   if (device.empty() || (arch != "armv7" && arch != "arm64") ||
-      (!appMode && operands.size() != 1 && operands.size() != 3)) {
+      (!appMode && ((operands.size() != 1 && operands.size() != 3) || !plan.photo.empty()))) {
     return usage();
   }
   if (!DeviceRoot::setPath(device, &error)) {
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
   GuestArch guestArch = arch == "arm64" ? GuestArch::Arm64 : GuestArch::Armv7;
   bool ok = false;
-  nlohmann::json out = appMode ? app(bytes, guestArch, messages, &ok)
+  nlohmann::json out = appMode ? app(bytes, guestArch, plan, messages, &ok)
                                : banner(bytes, guestArch, operands, messages, &ok);
   out["arch"] = arch;
   std::puts(out.dump().c_str());

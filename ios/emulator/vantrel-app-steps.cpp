@@ -1,6 +1,6 @@
 // vantrel-app-steps: the host build of the app taken through the same steps as the device's
 // app under emulation (vantrel-emu app), for the differential test; prints one line of JSON.
-//   vantrel-app-steps --device DIR
+//   vantrel-app-steps --device DIR [--photo FILE]
 #include "AppSteps.h"
 
 #include "Foundation/DeviceRoot.h"
@@ -19,9 +19,14 @@ constexpr const char* kApplicationClass = "VantrelApplication";
 
 int main(int argc, char** argv) {
   std::string error;
-  if (argc != 3 || std::string(argv[1]) != "--device") {
-    std::fputs("usage: vantrel-app-steps --device DIR\n", stderr);
+  AppSteps::Plan plan;
+  if ((argc != 3 && argc != 5) || std::string(argv[1]) != "--device" ||
+      (argc == 5 && std::string(argv[3]) != "--photo")) {
+    std::fputs("usage: vantrel-app-steps --device DIR [--photo FILE]\n", stderr);
     return 2;
+  }
+  if (argc == 5) {
+    plan.photo = argv[4];
   }
   if (!DeviceRoot::setPath(argv[2], &error)) {
     std::fprintf(stderr, "vantrel-app-steps: %s: %s\n", argv[2], error.c_str());
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
   application->setDelegate(delegate);
   try {
     delegate->applicationDidFinishLaunching(application);
-    AppSteps::run(AppSteps::Plan{}, &out["steps"]);
+    AppSteps::run(plan, &out["steps"]);
   } catch (const std::exception& e) {
     out["error"] = e.what();
   }

@@ -1,17 +1,20 @@
 """The device's Vantrel app run under emulation beside the host build: on each device folder the
 armv7 and arm64 slices (vantrel-emu app) and the host build (vantrel-app-steps) are launched and
-taken through the same steps (the list laid out, a row selected, a user theme deleted), and must
-show the same rows, titles, accessories and tags and leave every file in the same bytes. The
-emulator's own test app, built with a binding fault in one copy, shows that a fault is seen."""
+taken through the same steps (the list laid out, a row selected, a user theme deleted, a new
+theme saved with a photo as its picture), and must show the same rows, titles, accessories and
+tags and leave every file in the same bytes. A copy of the app with a binding fault planted,
+and the emulator's own test app built with one, show that a fault is seen."""
 
 import json
 import os
+import zlib
 import shutil
 import subprocess
 import tempfile
 import unittest
 
-from vantrel_device import BUILD, Device, snapshot
+import png
+from vantrel_device import BUILD, Device, add_photo, snapshot
 
 EMU = os.path.join(BUILD, "bin", "vantrel-emu")
 HOST_STEPS = os.path.join(BUILD, "bin", "vantrel-app-steps")
@@ -22,6 +25,7 @@ DEVICE_APP = os.environ.get("VANTREL_DEVICE_APP") or next(
      if os.path.exists(path)), "")
 ARCHS = ("armv7", "arm64")
 MADE = {"CreatedUsingApp": "YES", "Removable": 1.0}
+PHOTO = "beach.png"
 
 # Each case: the user themes written into a freshly installed device (name to Info.plist, or
 # None for a folder without one) and the settings (None: none written yet).
@@ -41,8 +45,15 @@ def run(command):
         raise AssertionError(f"{command[0]}: exit {completed.returncode}\n{completed.stderr}")
 
 
-def emulated(root, arch, executable):
-    return run([EMU, "--device", root, "--arch", arch, "app", executable])
+def emulated(root, arch, executable, photo=PHOTO):
+    """The emulator's report; with a photo, a new theme is saved with it as its picture."""
+    return run([EMU, "--device", root, "--arch", arch, *(("--photo", photo) if photo else ()), "app", executable])
+
+
+def photo():
+    """A small RGB picture with a gradient, so its PNG is no constant."""
+    rows = b"".join(b"\0" + b"".join(bytes((x * 20, y * 30, 128)) for x in range(12)) for y in range(8))
+    return png.make(12, 8, 2, zlib.compress(rows))
 
 
 class Devices:
@@ -67,6 +78,7 @@ class AppEmulationTestCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.template = Device()
+        add_photo(cls.template, PHOTO, photo())
         cls.work = tempfile.TemporaryDirectory(prefix="vantrel-app-emulation-")
 
     @classmethod
@@ -93,7 +105,7 @@ class DeviceAppEmulationTest(AppEmulationTestCase):
         """Each case's report and files on arch, beside the host build's."""
         for case in CASES:
             devices = Devices(self, case)
-            host = run([HOST_STEPS, "--device", devices.roots["host"].root])
+            host = run([HOST_STEPS, "--device", devices.roots["host"].root, "--photo", PHOTO])
             self.assertEqual(host["error"], "")
             report = emulated(devices.roots[arch].root, arch, executable)
             yield case, host, report, snapshot(devices.roots[arch]), snapshot(devices.roots["host"])
@@ -101,6 +113,11 @@ class DeviceAppEmulationTest(AppEmulationTestCase):
     def check_slice(self, arch):
         for case, host, report, files, host_files in self.compare(arch):
             with self.subTest(case):
+                # The host saved the new theme with its picture, so the comparison covers it.
+                saved = host["steps"][-1]
+                self.assertEqual(saved["step"], "save")
+                self.assertIn("Made Here", [c["text"] for c in saved["sections"][1]["cells"]])
+                self.assertIn("Library/Vantrel/Made Here/bannerbg@2x.png", host_files)
                 self.assertEqual(report["error"], "")
                 self.assertEqual((report["principal"], report["delegate"]),
                                  ("VantrelApplication", "VantrelApplication"))
@@ -128,7 +145,7 @@ class TestAppEmulationTest(AppEmulationTestCase):
 
     def steps(self, executable):
         devices = Devices(self, "made and foreign themes")
-        reports = {arch: emulated(devices.roots[arch].root, arch, os.path.join(GUEST_DIR, executable))
+        reports = {arch: emulated(devices.roots[arch].root, arch, os.path.join(GUEST_DIR, executable), None)
                    for arch in ARCHS}
         return reports, devices
 
