@@ -11,15 +11,14 @@
 template <class T> using Strong = Ref<T>;
 
 // A reference that reads as nothing once the object is gone; lock() gives a Strong. The runtime
-// knows the slot by its address, so every copy registers a slot of its own.
+// knows the slot by its address, so every copy registers a slot of its own (objc_storeWeak on
+// a nil slot is objc_initWeak).
 template <class T> class Weak {
 public:
   Weak() = default;
   template <class U>
-  requires std::derived_from<U, T> Weak(const Strong<U>& object) {
-    objc_initWeak(&slot_, object.get());
-  }
-  Weak(const Weak& other) { objc_copyWeak(&slot_, &other.slot_); }
+  requires std::derived_from<U, T> Weak(const Strong<U>& object) { *this = object; }
+  Weak(const Weak& other) { *this = other.lock(); }
   ~Weak() { objc_destroyWeak(&slot_); }
 
   Weak& operator=(const Weak& other) {

@@ -44,10 +44,8 @@ BOOL class_addMethod(Class cls, SEL name, IMP imp, const char* types);
 void objc_registerClassPair(Class cls);
 
 // Weak references (iOS 5 and later): a slot that reads as nil once its object is deallocated.
-id objc_initWeak(id* location, id object);
 id objc_storeWeak(id* location, id object);
 id objc_loadWeakRetained(id* location);
-void objc_copyWeak(id* to, id* from);
 void objc_destroyWeak(id* location);
 // Never called as declared: every call casts it to the function type of its message.
 void objc_msgSend();

@@ -32,8 +32,7 @@ OBJC_CLASS_IMPLEMENTATION(LifetimeProbe, UIViewController)
 int main(int, char**) {
   Strong<LifetimeProbe> probe = makeObject<LifetimeProbe>();
   probe->view();
-  Weak<LifetimeProbe> weak;
-  weak = probe;
+  Weak<LifetimeProbe> weak = probe;
   mark(weak.lock() != nullptr ? "/tmp/probe-weak-alive.plist" : "/tmp/probe-weak-empty.plist");
   probe.reset();
   mark(weak.lock() != nullptr ? "/tmp/probe-weak-alive.plist" : "/tmp/probe-weak-empty.plist");
