@@ -13,7 +13,10 @@ struct alignas(std::max_align_t) ObjectArena::Entry {
 };
 
 namespace {
-constexpr std::size_t kLargestBlock = 1u << 20;
+// Half a megabyte at most, so that blocks come from the heap rather than a mapping of their own
+// (glibc maps from 1 MiB when pinned, and from the size of a freed mapping once that grew):
+// a folder listed again reuses the memory of the listing before instead of faulting in pages.
+constexpr std::size_t kLargestBlock = 1u << 19;
 }
 
 ObjectArena::ObjectArena(std::size_t blockBytes)

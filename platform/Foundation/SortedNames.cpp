@@ -52,8 +52,13 @@ void SortedNames::sort() {
   scratch_.reset();
 }
 
+// Keys that differ in more bytes than this are first split on the first of them, then each
+// part is sorted on its own: names such as "Autumn Beach 000141" differ in nearly all of their
+// first sixteen bytes, but within a part in few.
+constexpr int kLeastFirstBytes = 6;
+
 // Least significant byte first, one stable counting pass for each byte in which the keys
-// differ.
+// differ; keys that differ in many bytes are split on the most significant of them first.
 void SortedNames::radixSortByKey(std::span<Entry> run) {
   Key someHave{0, 0}, allHave{~std::uint64_t{0}, ~std::uint64_t{0}};
   for (const Entry& entry : run) {
@@ -63,15 +68,19 @@ void SortedNames::radixSortByKey(std::span<Entry> run) {
   auto keyByte = [](const Key& key, int index) {
     return byteOf(index < 8 ? key.high : key.low, index % 8);
   };
-  std::span<Entry> from = run, to(scratch_.get(), run.size());
-  for (int index = static_cast<int>(kKeyBytes); index-- > 0;) {
-    if (keyByte(someHave, index) == keyByte(allHave, index)) {
-      continue; // every key has the same byte here
+  std::array<int, kKeyBytes> varying{};
+  int count = 0;
+  for (int index = 0; index < static_cast<int>(kKeyBytes); ++index) {
+    if (keyByte(someHave, index) != keyByte(allHave, index)) {
+      varying[count++] = index;
     }
+  }
+  auto distribute = [&](std::span<const Entry> from, std::span<Entry> to, int index) {
     std::array<std::uint32_t, 256> histogram{};
     for (const Entry& entry : from) {
       ++histogram[keyByte(entry.key, index)];
     }
+    std::array<std::uint32_t, 256> sizes = histogram;
     std::uint32_t start = 0;
     for (std::uint32_t& bucket : histogram) {
       start += std::exchange(bucket, start);
@@ -79,6 +88,30 @@ void SortedNames::radixSortByKey(std::span<Entry> run) {
     for (const Entry& entry : from) {
       to[histogram[keyByte(entry.key, index)]++] = entry;
     }
+    return sizes;
+  };
+  std::span<Entry> scratch(scratch_.get(), run.size());
+  if (count > kLeastFirstBytes) {
+    std::array<std::uint32_t, 256> sizes = distribute(run, scratch, varying[0]);
+    std::copy(scratch.begin(), scratch.end(), run.begin());
+    auto byKey = [](const Entry& a, const Entry& b) {
+      return a.key.high != b.key.high ? a.key.high < b.key.high : a.key.low < b.key.low;
+    };
+    std::size_t begin = 0;
+    for (std::uint32_t size : sizes) {
+      std::span<Entry> part = run.subspan(begin, size);
+      if (size > kSmallRun) {
+        radixSortByKey(part);
+      } else if (size > 1) {
+        std::sort(part.begin(), part.end(), byKey);
+      }
+      begin += size;
+    }
+    return;
+  }
+  std::span<Entry> from = run, to = scratch;
+  for (int i = count; i-- > 0;) {
+    distribute(from, to, varying[i]);
     std::swap(from, to);
   }
   if (from.data() != run.data()) {
