@@ -4,6 +4,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UISlider.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UITableViewDataSource.h"
@@ -13,6 +14,9 @@
 #include "UIKit/internal/UIImagePickerView.h"
 #include "simulator/UIAlertViewTestApi.h"
 #include "simulator/UIImagePickerControllerTestApi.h"
+#include "simulator/UISliderTestApi.h"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -56,9 +60,68 @@ void tap(UIView& window, const std::string& title) {
   button->sendActionsForControlEvents(UIControlEventTouchDown | UIControlEventTouchUpInside);
 }
 
+// The editor's red, green and blue sliders, dragged as the user drags them.
+void dragSliders(UIView& window, const std::vector<float>& values) {
+  std::vector<UISlider*> sliders;
+  for (UISlider* s = nullptr; sliders.size() < values.size(); sliders.push_back(s)) {
+    s = frontMost<UISlider>(window, [&](UISlider& candidate) {
+      return std::find(sliders.begin(), sliders.end(), &candidate) == sliders.end();
+    });
+    if (s == nullptr) {
+      throw std::runtime_error("the editor's sliders are not on screen");
+    }
+  }
+  // Found front to back: the last added is the first (red) one.
+  std::reverse(sliders.begin(), sliders.end());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    UISliderTestApi(*sliders[i]).dragToValue(values[i]);
+  }
+}
+
+UIAlertView& alertOnScreen(UIView& window) {
+  auto* alert = frontMost<UIAlertView>(window, [](UIAlertView&) { return true; });
+  if (alert == nullptr) {
+    throw std::runtime_error("no alert on screen");
+  }
+  return *alert;
+}
+
+// The detail-disclosure button of the user row showing name.
+void tapRowButton(UITableView& table, const std::string& name) {
+  for (const Ref<NSIndexPath>& path : table.indexPathsForVisibleRows()) {
+    Strong<UITableViewCell> cell = table.cellForRowAtIndexPath(path);
+    auto* button = objectCast<UIButton>(cell->accessoryView().get());
+    if (path->section() == kUserSection && cell->textLabel()->text() == name && button) {
+      button->sendActionsForControlEvents(UIControlEventTouchDown | UIControlEventTouchUpInside);
+      return;
+    }
+  }
+  throw std::runtime_error(fmt::format("no row \"{}\" with an edit button on screen", name));
+}
+
+void editTheme(UIWindow& window, UITableView& table, const AppSteps::Plan& plan) {
+  tapRowButton(table, plan.themeName);
+  tap(window, "Edit");
+  dragSliders(window, {1.0f, 0.125f, 0.0f});
+  tap(window, "Save");
+  UIAlertViewTestApi(alertOnScreen(window)).clickButtonAtIndex(1);
+}
+
+void renameTheme(UIWindow& window, UITableView& table, const AppSteps::Plan& plan) {
+  tapRowButton(table, plan.themeName);
+  tap(window, "Rename Theme");
+  UIAlertView& prompt = alertOnScreen(window);
+  if (prompt.textFieldAtIndex(0) == nullptr) {
+    throw std::runtime_error("the rename prompt has no text field");
+  }
+  prompt.textFieldAtIndex(0)->setText(plan.newName);
+  UIAlertViewTestApi(prompt).clickButtonAtIndex(1);
+}
+
 void saveNewTheme(UIWindow& window, const AppSteps::Plan& plan) {
   tap(window, "New Theme");
   tap(window, "Create");
+  dragSliders(window, {0.25f, 0.5f, 0.75f});
   tap(window, "Choose Background");
   auto* view = frontMost<UIImagePickerView>(
       window, [](UIImagePickerView& v) { return v.controller() != nullptr; });
@@ -143,5 +206,9 @@ void AppSteps::run(const Plan& plan, json* out) {
   if (!plan.photo.empty()) {
     saveNewTheme(*window, plan);
     steps.push_back(snapshot("save", *table));
+    editTheme(*window, *table, plan);
+    steps.push_back(snapshot("edit", *table));
+    renameTheme(*window, *table, plan);
+    steps.push_back(snapshot("rename", *table));
   }
 }

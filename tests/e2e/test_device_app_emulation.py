@@ -1,7 +1,7 @@
 """The device's Vantrel app run under emulation beside the host build: on each device folder the
 armv7 and arm64 slices (vantrel-emu app) and the host build (vantrel-app-steps) are launched and
 taken through the same steps (the list laid out, a row selected, a user theme deleted, a new
-theme saved with a photo as its picture), and must show the same rows, titles, accessories and
+theme saved with a photo as its picture, then edited and renamed), and must show the same rows, titles, accessories and
 tags and leave every file in the same bytes. A copy of the app with a binding fault planted,
 and the emulator's own test app built with one, show that a fault is seen."""
 
@@ -113,11 +113,12 @@ class DeviceAppEmulationTest(AppEmulationTestCase):
     def check_slice(self, arch):
         for case, host, report, files, host_files in self.compare(arch):
             with self.subTest(case):
-                # The host saved the new theme with its picture, so the comparison covers it.
-                saved = host["steps"][-1]
-                self.assertEqual(saved["step"], "save")
-                self.assertIn("Made Here", [c["text"] for c in saved["sections"][1]["cells"]])
-                self.assertIn("Library/Vantrel/Made Here/bannerbg@2x.png", host_files)
+                # The host saved, edited and renamed the new theme, so the comparison covers it.
+                steps = {step["step"]: step for step in host["steps"]}
+                self.assertEqual(list(steps), ["list", "select", "delete", "save", "edit", "rename"])
+                self.assertIn("Made Here", [c["text"] for c in steps["save"]["sections"][1]["cells"]])
+                self.assertIn("Renamed", [c["text"] for c in steps["rename"]["sections"][1]["cells"]])
+                self.assertIn("Library/Vantrel/Renamed/bannerbg@2x.png", host_files)
                 self.assertEqual(report["error"], "")
                 self.assertEqual((report["principal"], report["delegate"]),
                                  ("VantrelApplication", "VantrelApplication"))
