@@ -12,9 +12,6 @@
 #include <stdexcept>
 
 namespace {
-constexpr std::size_t kNameLimit = 4096;
-constexpr int kClassWords = 5;
-constexpr int kIvarWords = 5;
 constexpr std::uint64_t kIvarSizeLimit = 1 << 20;
 } // namespace
 
@@ -27,26 +24,7 @@ void ObjcRuntimeModel::addHostlessClass(const std::string& name, const std::stri
   if (base == nullptr || classes_.contains(name)) {
     throw std::logic_error(fmt::format("class {} over {} cannot be added", name, superclass));
   }
-  unsigned p = cpu_.pointerSize();
-  auto cls = std::make_unique<ModelClass>();
-  auto meta = std::make_unique<ModelClass>();
-  cls->name = meta->name = name;
-  cls->superclass = base;
-  cls->metaclass = meta.get();
-  meta->superclass = base->metaclass;
-  meta->instanceClass = cls.get();
-  cls->ivars = base->ivars;
-  cls->instanceSize = base->instanceSize;
-  meta->instanceSize = kClassWords * p;
-  cls->address = heap_.allocate(kClassWords * p);
-  meta->address = heap_.allocate(kClassWords * p);
-  cpu_.writePointer(cls->address, meta->address);
-  cpu_.writePointer(cls->address + p, base->address);
-  cpu_.writePointer(meta->address + p, meta->superclass->address);
-  classAddresses_[cls->address] = cls.get();
-  classAddresses_[meta->address] = meta.get();
-  classes_["+" + name] = std::move(meta);
-  classes_[name] = std::move(cls);
+  classPair(name, base);
 }
 
 std::uint64_t ObjcRuntimeModel::guestClassNamed(const std::string& name) const {
@@ -104,19 +82,9 @@ void ObjcRuntimeModel::superSend(bool structReturn, bool startAtSuperclass) {
 }
 
 void ObjcRuntimeModel::addClassFunctions() {
-  auto& cpu = cpu_;
-  auto text = [&cpu](std::uint64_t address) {
-    std::string s;
-    if (address == 0 || !cpu.readCString(address, kNameLimit, &s)) {
-      throw std::runtime_error(fmt::format("0x{:x} is no C string", address));
-    }
-    return s;
-  };
+  auto text = [this](std::uint64_t address) { return guestText(address); };
   auto fn = [this](const char* symbol, std::function<void(GuestCall&)> body) {
-    imports_.addFunction(symbol, [this, body] {
-      GuestCall call(cpu_);
-      body(call);
-    });
+    addFunction(symbol, std::move(body));
   };
   auto madeClass = [this](std::uint64_t address, const char* what) {
     ModelClass* cls = classAt(address);
@@ -136,29 +104,10 @@ void ObjcRuntimeModel::addClassFunctions() {
       c.returnPointer(0); // the name is taken
       return;
     }
-    unsigned p = cpu_.pointerSize();
-    auto cls = std::make_unique<ModelClass>();
-    auto meta = std::make_unique<ModelClass>();
-    cls->name = meta->name = name;
-    cls->superclass = superclass;
-    cls->metaclass = meta.get();
-    meta->superclass = superclass->metaclass;
-    meta->instanceClass = cls.get();
-    cls->made = meta->made = true;
-    cls->registered = meta->registered = false;
-    cls->ivars = superclass->ivars;
-    cls->instanceSize = superclass->instanceSize;
-    meta->instanceSize = kClassWords * p;
-    cls->address = heap_.allocate(kClassWords * p);
-    meta->address = heap_.allocate(kClassWords * p);
-    cpu_.writePointer(cls->address, meta->address);
-    cpu_.writePointer(cls->address + p, superclass->address);
-    cpu_.writePointer(meta->address + p, meta->superclass->address);
-    classAddresses_[cls->address] = cls.get();
-    classAddresses_[meta->address] = meta.get();
+    ModelClass* cls = classPair(name, superclass);
+    cls->made = cls->metaclass->made = true;
+    cls->registered = cls->metaclass->registered = false;
     c.returnPointer(cls->address);
-    classes_["+" + name] = std::move(meta);
-    classes_[name] = std::move(cls);
   });
   fn("_objc_registerClassPair", [madeClass](GuestCall& c) {
     ModelClass* cls = madeClass(c.pointer(), "objc_registerClassPair");
@@ -183,18 +132,9 @@ void ObjcRuntimeModel::addClassFunctions() {
       return;
     }
     std::uint64_t align = std::uint64_t{1} << alignment;
-    unsigned p = cpu_.pointerSize();
-    ModelIvar ivar{name, types, (cls->instanceSize + align - 1) & ~(align - 1), 0, 0};
-    ivar.record = heap_.allocate(kIvarWords * p);
-    std::uint64_t offsetCell = heap_.allocate(4);
-    auto offset32 = static_cast<std::uint32_t>(ivar.offset);
-    cpu_.write(offsetCell, &offset32, 4);
-    cpu_.writePointer(ivar.record, offsetCell);
-    cpu_.writePointer(ivar.record + p, guestString(ivar.name));
-    cpu_.writePointer(ivar.record + 2 * p, guestString(ivar.types));
-    cls->instanceSize = ivar.offset + size;
-    ivars_[ivar.record] = ivar;
-    cls->ivars.push_back(ivar);
+    std::uint64_t offset = (cls->instanceSize + align - 1) & ~(align - 1);
+    addIvar(cls, {name, types, offset, 0, 0});
+    cls->instanceSize = offset + size;
     c.returnBool(true);
   });
   fn("_class_addMethod", [this, text, madeClass](GuestCall& c) {

@@ -70,10 +70,7 @@ void ObjcRuntimeModel::storeWeak(std::uint64_t location, std::uint64_t object) {
 
 void ObjcRuntimeModel::addMemoryFunctions() {
   auto fn = [this](const char* symbol, std::function<void(GuestCall&)> body) {
-    imports_.addFunction(symbol, [this, body] {
-      GuestCall call(cpu_);
-      body(call);
-    });
+    addFunction(symbol, std::move(body));
   };
   // init of an instance that already stands for its host object; dealloc at the end of the
   // chain of the guest's deallocs.

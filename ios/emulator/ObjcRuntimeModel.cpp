@@ -25,25 +25,9 @@ ObjcRuntimeModel::ObjcRuntimeModel(GuestCpu& cpu, GuestHeap& heap, HostImports& 
     : cpu_(cpu), heap_(heap), imports_(imports), trace_(trace) {
   // The class of the image's @"..." literals: a string class of its own, as on the device.
   ModelClass* string = modelClass(reinterpret_cast<Class>(objc_getClass("NSString")));
-  auto constant = std::make_unique<ModelClass>();
-  auto meta = std::make_unique<ModelClass>();
-  unsigned p = cpu_.pointerSize();
-  constant->name = meta->name = "__NSCFConstantString";
-  constant->superclass = string;
-  constant->instanceSize = 4 * p;
-  meta->superclass = string->metaclass;
-  meta->instanceClass = constant.get();
-  constant->metaclass = meta.get();
-  meta->address = heap_.allocate(kClassWords * p);
-  constant->address = heap_.allocate(kClassWords * p);
-  cpu_.writePointer(constant->address, meta->address);
-  cpu_.writePointer(constant->address + p, string->address);
-  classAddresses_[constant->address] = constant.get();
-  classAddresses_[meta->address] = meta.get();
-  constantStringClass_ = constant.get();
-  imports_.addData("___CFConstantStringClassReference", constant->address);
-  classes_["+__NSCFConstantString"] = std::move(meta);
-  classes_["__NSCFConstantString"] = std::move(constant);
+  constantStringClass_ = classPair("__NSCFConstantString", string);
+  constantStringClass_->instanceSize = 4 * cpu_.pointerSize();
+  imports_.addData("___CFConstantStringClassReference", constantStringClass_->address);
   addRuntimeFunctions();
   addClassFunctions();
   addMemoryFunctions();
@@ -98,49 +82,72 @@ ObjcRuntimeModel::ModelClass* ObjcRuntimeModel::modelClass(objc_class* host) {
   if (auto it = classes_.find(host->name); it != classes_.end()) {
     return it->second.get();
   }
-  ModelClass* superclass = modelClass(host->superclass);
+  ModelClass* cls = classPair(host->name, modelClass(host->superclass));
+  // Object instance variables, one pointer each after isa, as the host class declares them.
+  unsigned p = cpu_.pointerSize();
+  for (const objc_ivar& ivar : host->ivars) {
+    if (!ivar.types.empty() && ivar.types[0] == '@') {
+      addIvar(cls, {ivar.name, ivar.types, p * (1 + cls->ivars.size()), ivar.offset, 0});
+    }
+  }
+  cls->instanceSize = p * (1 + cls->ivars.size());
+  return cls;
+}
+
+ObjcRuntimeModel::ModelClass* ObjcRuntimeModel::classPair(const std::string& name,
+                                                          ModelClass* superclass) {
   unsigned p = cpu_.pointerSize();
   auto cls = std::make_unique<ModelClass>();
   auto meta = std::make_unique<ModelClass>();
-  cls->name = meta->name = host->name;
+  cls->name = meta->name = name;
   cls->superclass = superclass;
   cls->metaclass = meta.get();
   meta->instanceClass = cls.get();
   meta->superclass = superclass != nullptr ? superclass->metaclass : cls.get();
+  if (superclass != nullptr) {
+    cls->ivars = superclass->ivars;
+  }
+  cls->instanceSize = superclass != nullptr ? superclass->instanceSize : p;
+  meta->instanceSize = kClassWords * p;
   cls->address = heap_.allocate(kClassWords * p);
   meta->address = heap_.allocate(kClassWords * p);
   cpu_.writePointer(cls->address, meta->address);
   cpu_.writePointer(cls->address + p, superclass != nullptr ? superclass->address : 0);
   cpu_.writePointer(meta->address + p, meta->superclass->address);
-
-  // Object instance variables, one pointer each after isa, as the host class declares them.
-  if (superclass != nullptr) {
-    cls->ivars = superclass->ivars;
-  }
-  for (const objc_ivar& ivar : host->ivars) {
-    if (ivar.types.empty() || ivar.types[0] != '@') {
-      continue;
-    }
-    ModelIvar model{ivar.name, ivar.types, p * (1 + cls->ivars.size()), ivar.offset, 0};
-    model.record = heap_.allocate(kIvarWords * p);
-    std::uint64_t offsetCell = heap_.allocate(4);
-    auto offset32 = static_cast<std::uint32_t>(model.offset);
-    cpu_.write(offsetCell, &offset32, 4);
-    cpu_.writePointer(model.record, offsetCell);
-    cpu_.writePointer(model.record + p, guestString(model.name));
-    cpu_.writePointer(model.record + 2 * p, guestString(model.types));
-    ivars_[model.record] = model;
-    cls->ivars.push_back(model);
-  }
-  cls->instanceSize = p * (1 + cls->ivars.size());
-  meta->instanceSize = kClassWords * p;
-
-  ModelClass* result = cls.get();
   classAddresses_[cls->address] = cls.get();
   classAddresses_[meta->address] = meta.get();
-  classes_["+" + host->name] = std::move(meta);
-  classes_[host->name] = std::move(cls);
+  ModelClass* result = cls.get();
+  classes_["+" + name] = std::move(meta);
+  classes_[name] = std::move(cls);
   return result;
+}
+
+void ObjcRuntimeModel::addIvar(ModelClass* cls, ModelIvar ivar) {
+  unsigned p = cpu_.pointerSize();
+  ivar.record = heap_.allocate(kIvarWords * p);
+  std::uint64_t offsetCell = heap_.allocate(4);
+  auto offset32 = static_cast<std::uint32_t>(ivar.offset);
+  cpu_.write(offsetCell, &offset32, 4);
+  cpu_.writePointer(ivar.record, offsetCell);
+  cpu_.writePointer(ivar.record + p, guestString(ivar.name));
+  cpu_.writePointer(ivar.record + 2 * p, guestString(ivar.types));
+  ivars_[ivar.record] = ivar;
+  cls->ivars.push_back(ivar);
+}
+
+std::string ObjcRuntimeModel::guestText(std::uint64_t address) const {
+  std::string text;
+  if (address == 0 || !cpu_.readCString(address, kNameLimit, &text)) {
+    throw std::runtime_error(fmt::format("0x{:x} is no C string", address));
+  }
+  return text;
+}
+
+void ObjcRuntimeModel::addFunction(const char* symbol, std::function<void(GuestCall&)> body) {
+  imports_.addFunction(symbol, [this, body] {
+    GuestCall call(cpu_);
+    body(call);
+  });
 }
 
 std::uint64_t ObjcRuntimeModel::classNamed(const std::string& name) {
@@ -419,19 +426,9 @@ std::uint64_t ObjcRuntimeModel::ivarSlot(std::uint64_t object, const ModelIvar& 
 }
 
 void ObjcRuntimeModel::addRuntimeFunctions() {
-  auto& cpu = cpu_;
-  auto text = [&cpu](std::uint64_t address) {
-    std::string s;
-    if (address == 0 || !cpu.readCString(address, kNameLimit, &s)) {
-      throw std::runtime_error(fmt::format("0x{:x} is no C string", address));
-    }
-    return s;
-  };
+  auto text = [this](std::uint64_t address) { return guestText(address); };
   auto fn = [this](const char* symbol, std::function<void(GuestCall&)> body) {
-    imports_.addFunction(symbol, [this, body] {
-      GuestCall call(cpu_);
-      body(call);
-    });
+    addFunction(symbol, std::move(body));
   };
   auto ivarOf = [this](std::uint64_t record) -> const ModelIvar* {
     auto it = ivars_.find(record);

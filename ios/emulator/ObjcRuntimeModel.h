@@ -146,6 +146,11 @@ private:
   };
 
   ModelClass* modelClass(objc_class* host);
+  // A class and its metaclass under superclass (nullptr: a root), with its instance variables.
+  ModelClass* classPair(const std::string& name, ModelClass* superclass);
+  void addIvar(ModelClass* cls, ModelIvar ivar);
+  std::string guestText(std::uint64_t address) const;
+  void addFunction(const char* symbol, std::function<void(GuestCall&)> body);
   ModelClass* classAt(std::uint64_t address) const;
   ModelClass* classOfObject(std::uint64_t address);
   const Method* findHostMethod(const ModelClass* cls, const std::string& selector,
