@@ -177,7 +177,8 @@ void addEditorMethods(ObjcRuntimeModel& rt) {
         std::pair{"redColor", &UIColor::redColor}, std::pair{"greenColor", &UIColor::greenColor},
         std::pair{"blueColor", &UIColor::blueColor}, std::pair{"blackColor", &UIColor::blackColor},
         std::pair{"clearColor", &UIColor::clearColor}}) {
-    rt.addMethod("UIColor", name, true, [colour](Message& m) { returnObject(m, colour()); });
+    rt.addMethod("UIColor", name, true,
+                 [colour = colour](Message& m) { returnObject(m, colour()); });
   }
 }
 

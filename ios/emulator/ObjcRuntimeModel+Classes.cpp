@@ -184,7 +184,7 @@ void ObjcRuntimeModel::addClassFunctions() {
   imports_.addFunction("_objc_msgSendSuper2", [this] { superSend(false, true); });
   for (auto [symbol, second] : {std::pair{"_objc_msgSendSuper_stret", false},
                                 std::pair{"_objc_msgSendSuper2_stret", true}}) {
-    imports_.addFunction(symbol, [this, second, symbol] {
+    imports_.addFunction(symbol, [this, second = second, symbol = symbol] {
       if (cpu_.arch() == GuestArch::Arm64) {
         throw std::runtime_error(fmt::format("{} does not exist on arm64", symbol + 1));
       }
