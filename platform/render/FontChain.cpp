@@ -54,44 +54,81 @@ constexpr const char* kRules = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The chain's first faces: Nimbus Sans and DejaVu Sans, regular and bold.
+constexpr std::size_t kFirstFiles = 4;
+
 struct Loaded {
   PangoFontMap* map = nullptr;
   std::vector<std::string> missing;
+  FcCharSet* characters = nullptr; // of all its faces, as the scan rules left them
 };
 
-const Loaded& loaded() {
-  static const Loaded chain = [] {
-    Loaded result;
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    FcConfig* config = FcConfigCreate();
-    bool any = false;
-    if (config != nullptr) {
-      FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRules), FcTrue);
+Loaded load(std::size_t files) {
+  Loaded result;
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  FcConfig* config = FcConfigCreate();
+  bool any = false;
+  if (config != nullptr) {
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRules), FcTrue);
+  }
+  for (std::size_t i = 0; i < files; ++i) {
+    if (config != nullptr &&
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kFiles[i])) == FcTrue) {
+      any = true;
+    } else {
+      result.missing.emplace_back(kFiles[i]);
     }
-    for (const char* file : kFiles) {
-      if (config != nullptr &&
-          FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) == FcTrue) {
-        any = true;
-      } else {
-        result.missing.emplace_back(file);
+  }
+  result.characters = FcCharSetCreate();
+  if (FcFontSet* faces = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr) {
+    for (int i = 0; i < faces->nfont; ++i) {
+      FcCharSet* characters = nullptr;
+      if (FcPatternGetCharSet(faces->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch) {
+        FcCharSetMerge(result.characters, characters, nullptr);
       }
     }
-    if (map != nullptr && any && PANGO_IS_FC_FONT_MAP(map)) {
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    }
-    if (config != nullptr) {
-      FcConfigDestroy(config);
-    }
-    result.map = map != nullptr ? map : pango_cairo_font_map_get_default();
-    return result;
-  }();
+  }
+  if (map != nullptr && any && PANGO_IS_FC_FONT_MAP(map)) {
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  }
+  if (config != nullptr) {
+    FcConfigDestroy(config);
+  }
+  result.map = map != nullptr ? map : pango_cairo_font_map_get_default();
+  return result;
+}
+
+const Loaded& whole() {
+  static const Loaded chain = load(kFiles.size());
   return chain;
+}
+
+const Loaded& first() {
+  static const Loaded faces = load(kFirstFiles);
+  return faces;
+}
+
+bool holdsAll(const FcCharSet* characters, std::string_view text) {
+  if (characters == nullptr || !FcCharSetHasChar(characters, 0x2026)) { // the ellipsis
+    return false;
+  }
+  const char* end = text.data() + text.size();
+  for (const char* at = text.data(); at < end;) {
+    gunichar c = g_utf8_get_char_validated(at, end - at);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ||
+        (c >= 0x20 && !FcCharSetHasChar(characters, c))) {
+      return false; // not UTF-8 (pango shows it as it can), or a character they lack
+    }
+    at = g_utf8_next_char(at);
+  }
+  return true;
 }
 
 } // namespace
 
-PangoFontMap* FontChain::fontMap() {
-  return loaded().map;
+PangoFontMap* FontChain::fontMapFor(std::string_view text) {
+  const Loaded& faces = first();
+  return faces.missing.empty() && holdsAll(faces.characters, text) ? faces.map : whole().map;
 }
 
 const char* FontChain::families() {
@@ -99,5 +136,5 @@ const char* FontChain::families() {
 }
 
 std::vector<std::string> FontChain::missingFiles() {
-  return loaded().missing;
+  return whole().missing;
 }

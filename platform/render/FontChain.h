@@ -6,14 +6,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct _PangoFontMap PangoFontMap;
 
 class FontChain {
 public:
-  // The font map of the chain's faces (the machine's own fonts only when none load).
-  static PangoFontMap* fontMap();
+  // The font map to draw this text with: of the chain's first faces alone (Nimbus Sans and
+  // DejaVu Sans) when they hold every character of it and the ellipsis, else of the whole
+  // chain, which they head either way, so the text is drawn the same. Reading the eleven other
+  // files (the CJK collections' character sets above all) was most of the time of a process's
+  // first picture, and most text needs none of them. The machine's own fonts only when none
+  // load.
+  static PangoFontMap* fontMapFor(std::string_view text);
   // The chain's families in order, as a pango family list.
   static const char* families();
   // The chain's files that did not load (missing or unreadable).

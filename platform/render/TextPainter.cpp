@@ -16,7 +16,7 @@ struct LayoutDeleter {
 using Layout = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
 Layout makeLayout(Canvas& canvas, const std::string& text, const TextPainter::Style& style) {
-  PangoContext* context = pango_font_map_create_context(FontChain::fontMap());
+  PangoContext* context = pango_font_map_create_context(FontChain::fontMapFor(text));
   // Points are user units: one pango point per point, scaled like everything else.
   pango_cairo_context_set_resolution(context, 72);
   // A fixed language, not the machine's locale, picks among the faces.

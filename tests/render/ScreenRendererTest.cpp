@@ -423,6 +423,26 @@ TEST(RenderFonts, EveryFaceOfTheChainLoads) {
   EXPECT_EQ(FontChain::missingFiles(), std::vector<std::string>{});
 }
 
+// Text that the chain's first faces hold is laid out with them alone; text with a character
+// only a later face has (or that is no UTF-8) with the whole chain.
+TEST(RenderFonts, TextTheFirstFacesHoldNeedsNoOtherFile) {
+  PangoFontMap* first = FontChain::fontMapFor("You have new mail");
+  struct Case {
+    const char* text;
+    bool first;
+  } cases[] = {{"", true},
+               {"Caf\u00e9, na\u00efve \u2014 \u2026 \u2709 \u266b", true},
+               {"line\none", true},
+               {"\u4f60\u597d", false},
+               {"mail \U0001F642", false},
+               {"\u05e9\u05dc\u05d5\u05dd", true}, // Hebrew: DejaVu Sans has it
+               {"\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35", false},
+               {"\xff\xfe", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FontChain::fontMapFor(c.text) == first, c.first) << c.text;
+  }
+}
+
 // A pattern colour tiles its image at the image's own scale: a 2-pixel tile of black and
 // white is 2 points wide at scale 1 (4 pixels at the screen's scale 2), 1 point at scale 2.
 TEST(RenderPattern, TilesAtTheImagesScale) {
