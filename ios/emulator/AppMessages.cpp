@@ -187,7 +187,9 @@ void addPropertyListMethods(ObjcRuntimeModel& rt) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
     bool atomically = m.call.boolean();
     m.runtime.trace().file(atomically ? "write" : "write (not atomically)", path->string());
-    m.call.returnBool(receiver<NSData>(m)->writeToFileAtomically(path, atomically));
+    bool written = receiver<NSData>(m)->writeToFileAtomically(path, atomically);
+    traceWritten(m, path->string(), written);
+    m.call.returnBool(written);
   });
   rt.addMethod("NSData", "dataWithContentsOfFile:", true, [](Message& m) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");

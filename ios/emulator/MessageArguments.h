@@ -6,10 +6,16 @@
 #include "GuestCpu.h"
 #include "ObjcRuntimeModel.h"
 
+#include "EmulationTrace.h"
+
+#include "Foundation/ByteBuffer.h"
+#include "Foundation/DeviceRoot.h"
 #include "Foundation/NSError.h"
 #include "UIKit/CGGeometry.h"
 
 #include <fmt/format.h>
+#include <glib.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +24,7 @@ namespace MessageArguments {
 using Message = ObjcRuntimeModel::Message;
 using Object = ObjcRuntimeModel::Object;
 constexpr std::size_t kTextLimit = 1 << 20;
+constexpr std::size_t kWrittenLimit = 64u << 20;
 
 // An argument of class T, or nothing for nil; an object of another class is the caller's
 // fault, which the device would not forgive either.
@@ -95,6 +102,18 @@ template <class T, class Make, class SetUp> void initialise(Message& m, Make mak
 
 template <class T> Strong<T> mutableArgument(Message& m, const char* what) {
   return std::const_pointer_cast<T>(argument<T>(m.runtime.hostObject(m.call.pointer()), what));
+}
+
+// Traces a write of path that succeeded, with the SHA-256 of the bytes the file then holds.
+inline void traceWritten(Message& m, const std::string& path, bool written) {
+  ByteBuffer bytes;
+  if (written && DeviceRoot::readFile(path, kWrittenLimit, &bytes)) {
+    std::unique_ptr<gchar, decltype(&g_free)> sum(
+        g_compute_checksum_for_data(G_CHECKSUM_SHA256,
+                                    reinterpret_cast<const guchar*>(bytes.data()), bytes.size()),
+        &g_free);
+    m.runtime.trace().wrote(path, sum.get());
+  }
 }
 
 } // namespace MessageArguments

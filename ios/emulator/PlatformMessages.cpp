@@ -295,7 +295,9 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
     auto path = argument<NSString>(m.runtime.hostObject(m.call.pointer()), "path");
     bool atomically = m.call.boolean();
     m.runtime.trace().file(atomically ? "write" : "write (not atomically)", path->string());
-    m.call.returnBool(receiver<NSDictionary>(m)->writeToFileAtomically(path, atomically));
+    bool written = receiver<NSDictionary>(m)->writeToFileAtomically(path, atomically);
+    traceWritten(m, path->string(), written);
+    m.call.returnBool(written);
   });
   rt.addMethod("NSArray", "arrayWithObjects:count:", true, [objectsAt](Message& m) {
     std::uint64_t objects = m.call.pointer();

@@ -57,13 +57,10 @@ nlohmann::json app(const std::vector<std::uint8_t>& bytes, GuestArch arch,
                        {"types", m.types},
                        {"classMethod", m.classMethod}});
   }
-  nlohmann::json out = {{"error", report.error},
-                        {"principal", report.principal},
-                        {"delegate", report.delegate},
-                        {"methods", methods},
-                        {"steps", report.steps},
-                        {"files", report.trace.files},
-                        {"deallocated", report.deallocated},
+  nlohmann::json out = {{"error", report.error},           {"principal", report.principal},
+                        {"delegate", report.delegate},     {"methods", methods},
+                        {"steps", report.steps},           {"files", report.trace.files},
+                        {"written", report.trace.written}, {"deallocated", report.deallocated},
                         {"unmodelled", report.unmodelled}};
   if (messages) {
     out["messages"] = report.trace.messages;

@@ -131,6 +131,15 @@ class DeviceAppEmulationTest(AppEmulationTestCase):
     def test_armv7_slice_does_what_the_host_build_does(self):
         self.check_slice("armv7")
 
+    def test_both_slices_touch_the_same_files_in_the_same_order(self):
+        devices = Devices(self, "made and foreign themes")
+        reports = {arch: emulated(devices.roots[arch].root, arch, DEVICE_APP) for arch in ARCHS}
+        self.assertEqual(reports["armv7"]["files"], reports["arm64"]["files"])
+        # Each file written, with the SHA-256 of what it then held.
+        self.assertEqual(reports["armv7"]["written"], reports["arm64"]["written"])
+        self.assertIn("/var/mobile/Library/Vantrel/Made Here/bannerbg@2x.png",
+                      [path for path, _ in reports["arm64"]["written"]])
+
     def test_a_binding_fault_is_seen(self):
         faulty = with_binding_fault(DEVICE_APP, self.work.name)
         for arch in ARCHS:
