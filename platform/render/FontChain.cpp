@@ -5,6 +5,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -65,7 +66,6 @@ struct Loaded {
 
 Loaded load(std::size_t files) {
   Loaded result;
-  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   FcConfig* config = FcConfigCreate();
   bool any = false;
   if (config != nullptr) {
@@ -79,6 +79,15 @@ Loaded load(std::size_t files) {
       result.missing.emplace_back(kFiles[i]);
     }
   }
+  // The first configuration made is the process's own before pango starts: pango's font maps
+  // initialise fontconfig's default on a thread of their own (the machine's configuration and
+  // caches, some 60 files), which these maps never use and the first layout would wait for.
+  // Where no file loads, the machine's fonts are what is left, so it is left alone.
+  static std::atomic<bool> madeCurrent = false;
+  if (any && !madeCurrent.exchange(true)) {
+    FcConfigSetCurrent(config);
+  }
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   result.characters = FcCharSetCreate();
   if (FcFontSet* faces = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr) {
     for (int i = 0; i < faces->nfont; ++i) {
