@@ -107,6 +107,21 @@ TEST_P(AppExecutable, ABindingFaultShowsInWhatTheTableShows) {
                        "objectAtIndex: beyond the end");
 }
 
+TEST_P(AppExecutable, ALaunchThatCannotHappenSaysWhy) {
+  const struct {
+    const char* executable;
+    const char* error;
+  } cases[] = {
+      {"app_classes_no_main", "main returned without calling UIApplicationMain"},
+      {"app_classes_principal", "UIApplicationMain: no class MiniApplicaton"},
+  };
+  for (const auto& c : cases) {
+    auto report = run(c.executable);
+    EXPECT_EQ(report.error, c.error) << c.executable;
+    EXPECT_TRUE(report.steps.is_null()) << c.executable;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Slices, AppExecutable, testing::Values(GuestArch::Armv7, GuestArch::Arm64),
                          [](const auto& info) { return MachOImage::archName(info.param); });
 

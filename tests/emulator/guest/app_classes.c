@@ -278,9 +278,21 @@ int main(int argc, char** argv) {
   class_addMethod(thingClass, sel_registerName("dealloc"), (IMP)thingDealloc, "v@:");
   objc_registerClassPair(thingClass);
 
-  int result = UIApplicationMain(argc, argv, STR("MiniApplication"), STR("MiniApplication"));
+#if defined(FAULT_NO_APPLICATION_MAIN)
+  // A main that forgets to hand over.
+  (void)argc, (void)argv;
+  objc_autoreleasePoolPop(pool);
+  return 0;
+#else
+#ifdef FAULT_PRINCIPAL
+  id principal = STR("MiniApplicaton"); // misspelt
+#else
+  id principal = STR("MiniApplication");
+#endif
+  int result = UIApplicationMain(argc, argv, principal, principal);
   // UIApplicationMain never returns.
   abort();
   objc_autoreleasePoolPop(pool);
   return result;
+#endif
 }
