@@ -75,6 +75,9 @@ void applyTheme(id self) {
     backgroundImageView->setFrame(
         CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, 500.0));
 
+    // The picture shown goes before the next is read, so that the two are never held together
+    // (a photo's is 7.5 MB): the banner ends with the new one, or none, either way.
+    backgroundImageView->setImage(nullptr);
     Ref<UIImage> picture;
     if (nameIsValid) {
       Ref<NSString> picturePath = NSString::stringWithFormat(
