@@ -1,40 +1,22 @@
 // A banner layout pass in SpringBoard with the hook, against reading its three files; and the
 // memory that many passes leave behind.
 #include "BannerPass.h"
+#include "HeapRoom.h"
 #include "PairedRun.h"
 #include "SpringBoard/SBBulletinBannerView.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <malloc.h>
-#include <vector>
 
 namespace {
-
-// Free room at the heap's top for both sides' buffers. With the allocator pinned (never trimmed),
-// a block of a megabyte or more comes from free room on the heap where there is enough, or else
-// from a mapping of its own, whose pages are faulted in anew on every pass. Which of the two a
-// side got depended on what ran before: one side or the other paid some 2.6 ms of page faults
-// for the photo's 7.5 MB, and repetitions ranged from 0.3 to 1.03 x. The room is made of blocks
-// below the mapping threshold, then freed: they merge into the top, which is never handed back.
-void makeRoomOnTheHeap() {
-  constexpr std::size_t kRoom = 64u << 20, kBlock = 512u << 10;
-  std::vector<void*> blocks;
-  for (std::size_t made = 0; made < kRoom; made += kBlock) {
-    blocks.push_back(std::malloc(kBlock));
-  }
-  for (void* block : blocks) {
-    std::free(block);
-  }
-}
 
 // A pass over the theme in use (range(0): 0 "Aqua Shine", 1 a theme made from a photo).
 void BM_BannerLayout(benchmark::State& state) {
   auto banner = banner_pass::makeBanner();
   banner_pass::useTheme(state.range(0) == 0 ? banner_pass::Theme::AquaShine
                                             : banner_pass::Theme::Photo);
-  makeRoomOnTheHeap();
+  heap_room::make();
   runPaired(state, {nullptr, [&] { banner_pass::layoutPass(*banner); }},
             {nullptr, [] { benchmark::DoNotOptimize(banner_pass::floorPass()); }});
   if (!banner_pass::painted(*banner)) {

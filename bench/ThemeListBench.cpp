@@ -1,6 +1,7 @@
 // The theme list with many user themes: a reload lays out only the rows on screen, and
 // rebuilding the theme index costs about what listing the two folders costs.
 #include "BenchDevice.h"
+#include "HeapRoom.h"
 #include "PairedRun.h"
 #include "RootViewController.h"
 #include "shared/ThemeStore.h"
@@ -66,6 +67,7 @@ void BM_ReloadThemeIndex(benchmark::State& state) {
   const std::string user = bench_device::hostPath(ThemeStore::kUserThemeDirectory);
   const std::string system = bench_device::hostPath(ThemeStore::kSystemThemeDirectory);
   std::size_t entries = 0;
+  heap_room::make();
   runPaired(state, {nullptr, [&] { controller.reloadThemeIndex(); }},
             {nullptr, [&] { entries = countEntries(user) + countEntries(system); }});
   if (controller.directoryContents->count() != 100000 || entries < 100000) {
