@@ -19,8 +19,13 @@ namespace {
 
 // Equal and of the same classes and number kinds throughout.
 bool sameTree(const Ref<NSObject>& a, const Ref<NSObject>& b) {
-  if (a == nullptr || b == nullptr || typeid(*a) != typeid(*b)) {
+  if (a == nullptr || b == nullptr) {
     return a == b;
+  }
+  const NSObject& first = *a;
+  const NSObject& second = *b;
+  if (typeid(first) != typeid(second)) {
+    return false;
   }
   if (auto x = ref_cast<NSNumber>(a)) {
     auto y = ref_cast<NSNumber>(b);
