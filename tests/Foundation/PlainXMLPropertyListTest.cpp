@@ -195,7 +195,8 @@ TEST(PlainXMLPropertyList, LeavesOtherFormsToTheGeneralReader) {
 // of lines, entities, comments and CDATA put in, or bytes taken out or written over.
 TEST(PlainXMLPropertyList, AgreesWithPugixmlOnChangedDocuments) {
   std::vector<std::string> pieces = {"&amp;", "&#65;", "<!--x-->", "<![CDATA[y]]>", "</", "/>"};
-  for (char c : std::string("<>/!?&;\"'=[]-\r\n\t \0axkd#", 25)) {
+  static constexpr char kBytes[] = "<>/!?&;\"'=[]-\r\n\t \0axkd#";
+  for (char c : std::string(kBytes, sizeof kBytes - 1)) { // the NUL inside, not the last
     pieces.emplace_back(1, c);
   }
   std::mt19937 random(20);
