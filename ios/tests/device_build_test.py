@@ -8,12 +8,14 @@ commands.
 
 The app's checks run when DEVICE_DIR/Vantrel is there, and fail without it once the tree builds
 the app (ios/app)."""
+import hashlib
 import importlib.machinery
 import importlib.util
 import os
 import plistlib
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -487,6 +489,169 @@ class Signature(unittest.TestCase):
                         self.assertEqual(a.read(), b.read())
 
 
+def fat_with_count(fat, count):
+    return fat[:4] + struct.pack(">I", count) + fat[8:]
+
+
+def with_load_command_size(thin, size):
+    image = bytearray(thin)
+    struct.pack_into("<I", image, 36, size)  # the first command's cmdsize (64-bit header)
+    return bytes(image)
+
+
+def plist_nested(depth):
+    return (b'<?xml version="1.0"?><plist version="1.0"><dict><key>a</key>' + b"<array>" * depth +
+            b"</array>" * depth + b"</dict></plist>")
+
+
+def xml_plist(body):
+    return b'<?xml version="1.0"?><plist version="1.0">' + body + b"</plist>"
+
+
+class SignerInputs(unittest.TestCase):
+    """The signer given what it cannot sign or read: one line naming the fault, a non-zero exit,
+    no traceback, no wait, and the file to sign left as it was."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        thin = os.path.join(cls.work.name, "thin")
+        tool("llvm-lipo-14", products()["Vantrel.dylib"], "-thin", "arm64", "-output", thin)
+        with open(thin, "rb") as f:
+            cls.thin = f.read()
+        with open(products()["Vantrel.dylib"], "rb") as f:
+            cls.fat = f.read()
+        unsigned = os.path.join(DEVICE_DIR, "arm64", "Vantrel.dylib")
+        with open(unsigned, "rb") as f:
+            cls.unsigned = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def run_case(self, folder, args):
+        result = subprocess.run([sys.executable, SIGNER, *args], capture_output=True, text=True,
+                                timeout=60, cwd=folder)
+        self.assertNotIn("Traceback", result.stderr)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        self.assertTrue(result.stderr.startswith("vantrel-sign: "), result.stderr)
+        return result
+
+    def test_files_that_are_not_signed_mach_o_images(self):
+        # name, the file's bytes (None: none there; "fifo"; a path), the error
+        cases = [
+            ("missing", None, "No such file"),
+            ("empty", b"", "not a Mach-O file"),
+            ("text", b"hello\n", "not a Mach-O file"),
+            ("a header cut short", self.thin[:20], "ends inside its Mach-O header"),
+            ("load commands cut short", self.thin[:200], "load commands run past the end"),
+            ("cut inside a segment", self.thin[:len(self.thin) // 2], "runs past the end of the file"),
+            ("a load command of size 0", with_load_command_size(self.thin, 0), "bad size (0)"),
+            ("a load command past the rest", with_load_command_size(self.thin, 1 << 20), "bad size"),
+            ("not signed", self.unsigned, "not signed"),
+            ("a fat file of no slices", fat_with_count(self.fat, 0), "no slices"),
+            ("a bogus slice count", fat_with_count(self.fat, 0xFFFFFFFF), "names 4294967295 slices"),
+            ("slices beyond the file", fat_with_count(self.fat, 100), "lies outside the file"),
+            ("a fat header cut short", self.fat[:8], "more than the file has room for"),
+            ("a fat file cut short", self.fat[:len(self.fat) - 100], "lies outside the file"),
+            ("a FIFO", "fifo", "not a regular file"),
+            ("/dev/zero", "/dev/zero", "not a regular file"),
+            ("a folder", ".", "Is a directory"),
+        ]
+        for mode in ("verify", "entitlements"):
+            for name, data, error in cases:
+                with tempfile.TemporaryDirectory() as work, self.subTest(name, mode=mode):
+                    path = self.make_input(work, data)
+                    result = self.run_case(work, [mode, path])
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(error, result.stderr)
+                    self.assertEqual(result.stdout, "")
+
+    def make_input(self, work, data):
+        if isinstance(data, str):
+            if data == "fifo":
+                os.mkfifo(os.path.join(work, "fifo"))
+            return data
+        if data is not None:
+            with open(os.path.join(work, "input"), "wb") as f:
+                f.write(data)
+        return "input"
+
+    def test_signing_what_cannot_be_signed_leaves_the_file(self):
+        # name, the file's bytes, the entitlements' bytes (None: no option; a path), the error
+        entitlements = [
+            ("missing entitlements", self.unsigned, "missing.plist", "No such file"),
+            ("empty entitlements", self.unsigned, b"", "not a property list"),
+            ("entitlements cut short", self.unsigned, b"<plist><dict><key>a</key>",
+             "not a property list"),
+            ("a binary plist cut short", self.unsigned,
+             plistlib.dumps({"a": True}, fmt=plistlib.FMT_BINARY)[:-5], "not a property list"),
+            ("a malformed date", self.unsigned, xml_plist(b"<dict><key>a</key><date>x</date></dict>"),
+             "not a property list"),
+            ("an array", self.unsigned, xml_plist(b"<array><string>x</string></array>"),
+             "not a dictionary"),
+            ("a real number", self.unsigned, xml_plist(b"<dict><key>a</key><real>1.5</real></dict>"),
+             "type float has no DER form"),
+            ("an integer of 70 bits", self.unsigned,
+             xml_plist(b"<dict><key>a</key><integer>1180591620717411303424</integer></dict>"),
+             "does not fit in 64 bits"),
+            ("nested 5000 deep", self.unsigned, plist_nested(5000), "nested too deeply"),
+            ("huge entitlements", self.unsigned, b" " * (2 << 20), "too large"),
+            ("entitlements from /dev/zero", self.unsigned, "/dev/zero", "not a regular file"),
+            ("entitlements from a FIFO", self.unsigned, "fifo", "not a regular file"),
+        ]
+        images = [
+            ("a fat file", self.fat, None, "a fat file: sign each thin slice"),
+            ("empty", b"", None, "not a Mach-O file"),
+            ("cut inside a segment", self.unsigned[:len(self.unsigned) // 2], None,
+             "runs past the end of the file"),
+            ("a load command of size 0", with_load_command_size(self.unsigned, 0), None,
+             "bad size (0)"),
+        ]
+        for name, image, plist, error in entitlements + images:
+            with tempfile.TemporaryDirectory() as work, self.subTest(name):
+                path = self.make_input(work, image)
+                options = []
+                if isinstance(plist, bytes):
+                    with open(os.path.join(work, "entitlements.plist"), "wb") as f:
+                        f.write(plist)
+                    options = ["--entitlements", "entitlements.plist"]
+                elif plist:
+                    if plist == "fifo":
+                        os.mkfifo(os.path.join(work, "fifo"))
+                    options = ["--entitlements", plist]
+                before = sorted(os.listdir(work))
+                result = self.run_case(work, ["sign", path, *options])
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(error, result.stderr)
+                with open(os.path.join(work, path), "rb") as f:
+                    self.assertEqual(f.read(), image)
+                self.assertEqual(sorted(os.listdir(work)), before, "no file left behind")
+
+    def test_an_empty_identifier_is_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = self.make_input(work, self.unsigned)
+            result = subprocess.run([sys.executable, SIGNER, "sign", path, "--identifier", ""],
+                                    capture_output=True, text=True, cwd=work)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("--identifier", result.stderr)
+
+    def test_signing_in_place_keeps_the_mode_and_the_link(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = self.make_input(work, self.unsigned)
+            os.chmod(os.path.join(work, path), 0o751)
+            os.symlink(path, os.path.join(work, "link"))
+            subprocess.run([sys.executable, SIGNER, "sign", "link"], check=True, cwd=work)
+            self.assertTrue(os.path.islink(os.path.join(work, "link")))
+            self.assertEqual(stat.S_IMODE(os.stat(os.path.join(work, path)).st_mode), 0o751)
+            self.assertEqual(sorted(os.listdir(work)), ["input", "link"])
+            result = subprocess.run([sys.executable, SIGNER, "verify", "link"], capture_output=True,
+                                    text=True, cwd=work)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stdout, "link: arm64: valid ad-hoc signature (SHA-1 and SHA-256) "
+                             "as org.vantrel.vantrel, no entitlements\n")
+
+
 class AppBundle(unittest.TestCase):
     """The bundle's resources, one set for the simulator and the device."""
 
@@ -593,6 +758,53 @@ class Package(unittest.TestCase):
                     self.assertTrue(os.stat(os.path.join(work, name)).st_mode & 0o111)
                     with open(os.path.join(work, name), "rb") as f:
                         self.assertEqual(f.read(), source)
+
+
+    def test_md5sums_name_every_file_with_its_hash(self):
+        # What `dpkg --verify` reads; a phone's older dpkg makes none of its own.
+        with tempfile.TemporaryDirectory() as work:
+            subprocess.run(["dpkg-deb", "-R", PACKAGE, work], check=True)
+            with open(os.path.join(work, "DEBIAN", "md5sums")) as f:
+                listed = dict(reversed(line.rstrip("\n").split("  ", 1)) for line in f)
+            files = [path for path, mode in self.listing.items() if mode.startswith("-")]
+            self.assertEqual(sorted(listed), sorted(files))
+            for path in files:
+                with open(os.path.join(work, path), "rb") as f, self.subTest(path):
+                    self.assertEqual(listed[path], hashlib.md5(f.read()).hexdigest())
+
+    def test_dpkg_installs_verifies_and_removes_it(self):
+        # The host's dpkg, into a folder of its own (--root): the scripts run with DPKG_ROOT set,
+        # as they would for an image, so they leave the machine alone.
+        if not shutil.which("dpkg") or os.geteuid() != 0:
+            self.skipTest("needs dpkg, as root (it installs files owned by root)")
+        with tempfile.TemporaryDirectory() as root:
+            admin = os.path.join(root, "var", "lib", "dpkg")
+            for folder in ("info", "updates", "triggers"):
+                os.makedirs(os.path.join(admin, folder))
+            for name in ("status", "available"):
+                open(os.path.join(admin, name), "w").close()
+            dpkg = ["dpkg", f"--root={root}", f"--log={root}/dpkg.log", "--force-architecture",
+                    "--force-depends", "--force-script-chrootless"]
+            def run(*args):
+                return subprocess.run(dpkg + list(args), capture_output=True, text=True, timeout=60)
+            result = run("-i", PACKAGE)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("Status: install ok installed", run("-s", "org.vantrel.vantrel").stdout)
+            for path, kind in self.listing.items():
+                with self.subTest(path):
+                    self.assertTrue(os.path.lexists(os.path.join(root, path)))
+            result = run("--verify", "org.vantrel.vantrel")
+            self.assertEqual((result.returncode, result.stdout), (0, ""), result.stderr)
+            # A changed file is seen.
+            with open(os.path.join(root, INSTALL_NAME.lstrip("/")), "ab") as f:
+                f.write(b"\0")
+            self.assertIn(INSTALL_NAME, run("--verify", "org.vantrel.vantrel").stdout)
+            result = run("--purge", "org.vantrel.vantrel")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            left = [os.path.relpath(os.path.join(folder, name), root)
+                    for folder, _, files in os.walk(root) for name in files]
+            self.assertEqual([p for p in left if not p.startswith("var/lib/dpkg/") and p != "dpkg.log"],
+                             [])
 
 
 # Stand-ins of the device's commands for the app-cache script: `id` answers as SHIM_UID (and
