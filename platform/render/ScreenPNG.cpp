@@ -76,9 +76,19 @@ std::optional<ByteBuffer> encodeRows(const unsigned char* data, int width, int h
     int rows = std::min(kStripRows, height - y);
     unsigned char* out = strip.data();
     for (int i = 0; i < rows; ++i, ++y) {
-      ScreenPNG::straightRow<Channels>(
-          reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride), width,
-          row.data());
+      const auto* pixels =
+          reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
+      if constexpr (Channels == 3) {
+        // Every pixel is opaque: its colour is stored as it is.
+        unsigned char* rgb = row.data();
+        for (int x = 0; x < width; ++x, rgb += 3) {
+          rgb[0] = static_cast<unsigned char>(pixels[x] >> 16);
+          rgb[1] = static_cast<unsigned char>(pixels[x] >> 8);
+          rgb[2] = static_cast<unsigned char>(pixels[x]);
+        }
+      } else {
+        ScreenPNG::straightRow(pixels, static_cast<std::uint32_t>(width), row.data());
+      }
       *out++ = 2; // Up
       for (std::size_t x = 0; x < rowBytes; ++x) {
         *out++ = static_cast<unsigned char>(row[x] - above[x]);

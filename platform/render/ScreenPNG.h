@@ -17,10 +17,9 @@ public:
   // RGB when every pixel is opaque, RGBA otherwise; nullopt when the surface is not ARGB32.
   static std::optional<ByteBuffer> encode(cairo_surface_t* surface);
 
-  // A row of premultiplied ARGB32 pixels as straight-alpha RGB (Channels 3) or RGBA (4).
-  template <int Channels>
+  // A row of premultiplied ARGB32 pixels as straight-alpha RGBA.
   static void straightRow(const std::uint32_t* row, std::uint32_t width, unsigned char* out) {
-    for (std::uint32_t x = 0; x < width; ++x, out += Channels) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 4) {
       std::uint32_t p = row[x];
       std::uint32_t a = p >> 24;
       // A screen is nearly all opaque: its pixels need no division.
@@ -33,9 +32,7 @@ public:
       out[0] = channel((p >> 16) & 0xff);
       out[1] = channel((p >> 8) & 0xff);
       out[2] = channel(p & 0xff);
-      if constexpr (Channels == 4) {
-        out[3] = static_cast<unsigned char>(a);
-      }
+      out[3] = static_cast<unsigned char>(a);
     }
   }
 };

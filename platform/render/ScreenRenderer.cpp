@@ -91,7 +91,7 @@ ImageBitmap ScreenRenderer::render(const UIView& root) {
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
   for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-    ScreenPNG::straightRow<4>(
+    ScreenPNG::straightRow(
         reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride),
         bitmap.width, &bitmap.rgba[std::size_t{y} * bitmap.width * 4]);
   }
