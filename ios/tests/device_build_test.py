@@ -807,6 +807,28 @@ class Package(unittest.TestCase):
                              [])
 
 
+class PackageScriptInputs(unittest.TestCase):
+    def test_a_wrong_call_says_what_is_missing_and_makes_nothing(self):
+        script = os.path.join(ROOT, "scripts", "device-package")
+        with tempfile.TemporaryDirectory() as work:
+            missing = os.path.join(work, "missing")
+            out = os.path.join(work, "out")
+            # name, arguments, exit status, the message
+            cases = [
+                ("no arguments", [], 2, "usage: scripts/device-package"),
+                ("one too many", [DEVICE_DIR, STAGE_DIR, out, "x"], 2, "usage:"),
+                ("no device build", [missing, STAGE_DIR, out], 1, f"no {missing}/Vantrel"),
+                ("no stage", [DEVICE_DIR, missing, out], 1, f"no {missing}/Library"),
+            ]
+            for name, args, status, message in cases:
+                with self.subTest(name):
+                    result = subprocess.run([script, *args], capture_output=True, text=True)
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertIn(message, result.stderr)
+                    self.assertEqual(result.stdout, "")
+                    self.assertFalse(os.path.exists(out))
+
+
 # Stand-ins of the device's commands for the app-cache script: `id` answers as SHIM_UID (and
 # knows the mobile user when SHIM_MOBILE is set), `su mobile -c CMD` runs CMD marked as mobile,
 # and `uicache` logs who ran it with what, then behaves as SHIM_TOOL says: "new" takes a bundle
