@@ -859,7 +859,7 @@ esac
 
 
 class AppCacheScript(unittest.TestCase):
-    def run_script(self, action, uid="0", mobile=True, uicache="new", root=""):
+    def run_script(self, action, uid="0", mobile=True, uicache="new", root=None):
         """(exit status, [uicache calls as "who args"], stderr)"""
         with tempfile.TemporaryDirectory() as work:
             shims = os.path.join(work, "bin")
@@ -873,7 +873,7 @@ class AppCacheScript(unittest.TestCase):
             log = os.path.join(work, "log")
             env = {"PATH": f"{shims}:/usr/bin:/bin", "SHIM_LOG": log, "SHIM_UID": uid,
                    "SHIM_MOBILE": "1" if mobile else "", "SHIM_TOOL": uicache or ""}
-            if root:
+            if root is not None:
                 env["DPKG_ROOT"] = root
             result = subprocess.run(["/bin/sh", APP_CACHE_SCRIPT] + ([action] if action else []),
                                     env=env, capture_output=True, text=True, timeout=30)
@@ -896,6 +896,8 @@ class AppCacheScript(unittest.TestCase):
              [f"mobile {register}", f"0 {register}", "mobile "], True),
             ("no tool", "configure", "0", True, None, [], True),
             ("run as mobile", "configure", "501", True, "new", [f"501 {register}"], False),
+            ("run as mobile, a failing tool", "configure", "501", True, "broken",
+             [f"501 {register}", f"501 {register}", "501 "], True),
             ("root with no mobile user", "configure", "0", False, "new", [f"0 {register}"], False),
             ("back after a failed upgrade", "abort-upgrade", "0", True, "new", [f"mobile {register}"],
              False),
@@ -906,6 +908,8 @@ class AppCacheScript(unittest.TestCase):
             ("the old postrm of an upgrade", "upgrade", "0", True, "new", [], False),
             ("no action", None, "0", True, "new", [], False),
             ("installed into another root", "configure", "0", True, "new", [], False, "/mnt/image"),
+            ("an empty DPKG_ROOT is this system", "configure", "0", True, "new",
+             [f"mobile {register}"], False, ""),
         ]
         for name, action, uid, mobile, uicache, calls, warned, *root in cases:
             with self.subTest(name):
