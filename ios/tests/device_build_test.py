@@ -787,8 +787,10 @@ class Package(unittest.TestCase):
                     "--force-depends", "--force-script-chrootless"]
             def run(*args):
                 return subprocess.run(dpkg + list(args), capture_output=True, text=True, timeout=60)
-            result = run("-i", PACKAGE)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            # Installed, then installed again over itself (the upgrade's script calls).
+            for _ in range(2):
+                result = run("-i", PACKAGE)
+                self.assertEqual(result.returncode, 0, result.stderr)
             self.assertIn("Status: install ok installed", run("-s", "org.vantrel.vantrel").stdout)
             for path, kind in self.listing.items():
                 with self.subTest(path):
