@@ -5,32 +5,13 @@
 #include "Foundation/NSFileManager.h"
 #include "Foundation/NSString.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/internal/UIBundleIcon.h"
 
 namespace {
 
 std::string text(const Ref<NSObject>& value) {
   Ref<NSString> string = ref_cast<NSString>(value);
   return string ? string->string() : std::string();
-}
-
-// The icon's file, as the bundle names it: CFBundleIconFiles' first entry, CFBundleIconFile,
-// or the platform's default Icon.png. A name with a folder in it is no icon of the bundle.
-Ref<UIImage> iconOf(const std::string& bundle, const NSDictionary& info) {
-  std::string name =
-      text(ref_cast<NSArray>(info.objectForKey("CFBundleIconFiles"))->objectAtIndex(0));
-  if (name.empty()) {
-    name = text(info.objectForKey("CFBundleIconFile"));
-  }
-  if (name.empty()) {
-    name = "Icon.png";
-  }
-  if (name.find('/') != std::string::npos || name == "." || name == "..") {
-    return nullptr;
-  }
-  if (name.find('.') == std::string::npos) {
-    name += ".png";
-  }
-  return UIImage::imageWithContentsOfFile(bundle + "/" + name);
 }
 
 } // namespace
@@ -59,7 +40,8 @@ SBInstalledApplication::find(const std::string& bundleIdentifier) {
     if (displayName.empty()) {
       displayName = name.substr(0, name.size() - 4);
     }
-    return SBInstalledApplication{bundleIdentifier, displayName, iconOf(bundle, *info)};
+    return SBInstalledApplication{bundleIdentifier, displayName,
+                                  UIBundleIcon::load(bundle, *info, 1)};
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "HomeScreenPainter.h"
 
+#include "HomeScreenIcon.h"
 #include "TextPainter.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -19,6 +21,9 @@ struct Icon {
 constexpr CGFloat kIconSide = 57, kIconRadius = 10;
 constexpr CGFloat kColumns[] = {16, 92, 168, 244};
 constexpr CGFloat kFirstRow = 27, kRowStep = 88, kDockTop = 384;
+// Where `vantrel-sim install` and the package put the app, and the grid entry its icon replaces.
+constexpr const char* kInstalledBundle = "/Applications/Vantrel.app";
+constexpr const char* kInstalledName = "Vantrel";
 
 const std::array<Icon, 12> kGrid = {{
     {"Messages", "…", rgb255(120, 220, 100), rgb255(30, 150, 30), {1, 1, 1, 1}},
@@ -42,18 +47,25 @@ const std::array<Icon, 4> kDock = {{
     {"Music", "♫", rgb255(255, 170, 80), rgb255(230, 80, 20), {1, 1, 1, 1}},
 }};
 
-void paintIcon(Canvas& canvas, const Icon& icon, CGPoint origin) {
+// The app's own picture in the rounded rectangle when it has one, else the placeholder: a
+// gradient, its glyph and the gloss.
+void paintIcon(Canvas& canvas, const Icon& icon, CGPoint origin,
+               const std::shared_ptr<const ImageBitmap>& picture = nullptr) {
   CGRect r = CGRectMake(origin.x, origin.y, kIconSide, kIconSide);
   canvas.fillRoundedRect(CGRectMake(r.origin.x, r.origin.y + 2, kIconSide, kIconSide), kIconRadius,
                          {0, 0, 0, 0.35});
-  canvas.fillRoundedRectGradient(r, kIconRadius, {{0, icon.top}, {1, icon.bottom}});
-  TextPainter::Style glyph;
-  glyph.size = 30;
-  glyph.bold = true;
-  glyph.color = icon.ink;
-  glyph.alignment = TextPainter::Alignment::Center;
-  TextPainter::draw(canvas, icon.glyph, r, glyph);
-  {
+  if (picture) {
+    Canvas::State state(canvas);
+    canvas.clipRoundedRect(r, kIconRadius);
+    canvas.drawBitmap(picture, r);
+  } else {
+    canvas.fillRoundedRectGradient(r, kIconRadius, {{0, icon.top}, {1, icon.bottom}});
+    TextPainter::Style glyph;
+    glyph.size = 30;
+    glyph.bold = true;
+    glyph.color = icon.ink;
+    glyph.alignment = TextPainter::Alignment::Center;
+    TextPainter::draw(canvas, icon.glyph, r, glyph);
     // The gloss over the top half.
     Canvas::State state(canvas);
     canvas.clipRoundedRect(r, kIconRadius);
@@ -105,19 +117,21 @@ std::optional<cairo_rectangle_int_t> wholePixelPlace(Canvas& canvas, CGRect scre
 } // namespace
 
 void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
+  std::shared_ptr<const ImageBitmap> icon = HomeScreenIcon::of(kInstalledBundle, canvas.scale());
   std::optional<cairo_rectangle_int_t> place = wholePixelPlace(canvas, screen);
   if (!place) {
-    draw(canvas, screen);
+    draw(canvas, screen, icon);
     return;
   }
   static std::mutex lock;
   static std::shared_ptr<cairo_surface_t> drawn;
   static CGRect drawnScreen;
   static CGFloat drawnScale = 0;
+  static std::shared_ptr<const ImageBitmap> drawnIcon;
   std::shared_ptr<cairo_surface_t> picture;
   {
     std::lock_guard<std::mutex> hold(lock);
-    if (!drawn || drawnScale != canvas.scale() || drawnScreen != screen) {
+    if (!drawn || drawnScale != canvas.scale() || drawnScreen != screen || drawnIcon != icon) {
       drawn.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place->width, place->height),
                   cairo_surface_destroy);
       cairo_t* cr = cairo_create(drawn.get());
@@ -125,12 +139,13 @@ void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
       cairo_translate(cr, -screen.origin.x, -screen.origin.y);
       {
         Canvas own(cr, canvas.scale());
-        draw(own, screen);
+        draw(own, screen, icon);
       }
       cairo_destroy(cr);
       cairo_surface_flush(drawn.get());
       drawnScreen = screen;
       drawnScale = canvas.scale();
+      drawnIcon = icon;
     }
     picture = drawn;
   }
@@ -143,7 +158,8 @@ void HomeScreenPainter::paint(Canvas& canvas, CGRect screen) {
   cairo_restore(cr);
 }
 
-void HomeScreenPainter::draw(Canvas& canvas, CGRect screen) {
+void HomeScreenPainter::draw(Canvas& canvas, CGRect screen,
+                             const std::shared_ptr<const ImageBitmap>& icon) {
   canvas.fillRectGradient(
       screen, {{0, rgb255(18, 42, 92)}, {0.55, rgb255(52, 38, 110)}, {1, rgb255(20, 14, 40)}});
   cairo_t* cr = canvas.cairo();
@@ -157,7 +173,8 @@ void HomeScreenPainter::draw(Canvas& canvas, CGRect screen) {
 
   for (std::size_t i = 0; i < kGrid.size(); ++i) {
     paintIcon(canvas, kGrid[i],
-              {kColumns[i % 4], kFirstRow + kRowStep * static_cast<CGFloat>(i / 4)});
+              {kColumns[i % 4], kFirstRow + kRowStep * static_cast<CGFloat>(i / 4)},
+              std::string_view(kGrid[i].name) == kInstalledName ? icon : nullptr);
   }
   // The dock: a glass shelf along the bottom.
   CGRect dock = CGRectMake(0, kDockTop, screen.size.width, screen.size.height - kDockTop);
