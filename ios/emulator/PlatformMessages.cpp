@@ -299,6 +299,7 @@ void addCollectionMethods(ObjcRuntimeModel& rt) {
     traceWritten(m, path->string(), written);
     m.call.returnBool(written);
   });
+  rt.addMethod("NSArray", "array", true, [](Message& m) { returnObject(m, NSArray::array()); });
   rt.addMethod("NSArray", "arrayWithObjects:count:", true, [objectsAt](Message& m) {
     std::uint64_t objects = m.call.pointer();
     std::uint64_t count = static_cast<std::uint64_t>(m.call.longInteger());
