@@ -18,6 +18,10 @@ BannerEmulation::Report BannerEmulation::run(std::span<const std::uint8_t> dylib
   if (!loaded) {
     return report;
   }
+  if (process.image->kind() != MachOImage::Kind::Dylib) {
+    report.error = "not a dylib (an app runs as: app EXECUTABLE)";
+    return report;
+  }
   ObjcRuntimeModel& runtime = process.runtime;
 
   auto banner = std::make_shared<SBBulletinBannerView>(title, message);

@@ -158,7 +158,7 @@ bool MachOImage::parse(std::string* error) {
   std::uint32_t headerSize = wide ? 32 : 28;
   if (!in.has(0, headerSize) || in.u32(0) != (wide ? kMagic64 : kMagic32) ||
       in.u32(4) != (wide ? kCpuArm64 : kCpuArm)) {
-    *error = fmt::format("not a {} Mach-O slice", archName(arch_));
+    *error = fmt::format("not an {} Mach-O slice", archName(arch_));
     return false;
   }
   std::uint32_t fileType = in.u32(12);

@@ -1,7 +1,7 @@
 // vantrel-emu: runs the device's Vantrel.dylib, or the device's Vantrel app, under emulation
 // on a device folder and prints what it did as one line of JSON.
 //   vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]
-//   vantrel-emu --device DIR --arch armv7|arm64 [--messages] [--photo FILE] app EXECUTABLE
+//   vantrel-emu --device DIR --arch armv7|arm64 [--messages] [--photo NAME] app EXECUTABLE
 // In app mode the app is launched and taken through AppSteps; with --photo a new theme is saved
 // with that photo of the device's library as its picture.
 #include "AppEmulation.h"
@@ -10,20 +10,51 @@
 #include "Foundation/DeviceRoot.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
-int usage() {
+// A Mach-O's offsets are 32-bit: a bigger file is no slice, and is not read into memory.
+constexpr std::uintmax_t kLargestImage = std::uintmax_t{1} << 32;
+
+int usage(const char* problem = nullptr) {
+  if (problem != nullptr) {
+    std::fprintf(stderr, "vantrel-emu: %s\n", problem);
+  }
   std::fputs(
       "usage: vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]\n"
-      "       vantrel-emu --device DIR --arch armv7|arm64 [--messages] app EXECUTABLE\n",
+      "       vantrel-emu --device DIR --arch armv7|arm64 [--messages] [--photo NAME] app "
+      "EXECUTABLE\n",
       stderr);
   return 2;
+}
+
+// The file's bytes, or false with the reason: only a regular file is opened, so a FIFO is not
+// waited on and /dev/zero or a folder is not read.
+bool readImage(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
+  std::error_code code;
+  if (!std::filesystem::is_regular_file(path, code)) {
+    *error = code ? code.message() : "not a regular file";
+    return false;
+  }
+  std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (code || size > kLargestImage) {
+    *error = code ? code.message() : "too large for a Mach-O file";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  bytes->resize(static_cast<std::size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
+    *error = "cannot be read";
+    return false;
+  }
+  return true;
 }
 
 nlohmann::json banner(const std::vector<std::uint8_t>& bytes, GuestArch arch,
@@ -87,27 +118,36 @@ int main(int argc, char** argv) {
       operands.push_back(a);
     }
   }
-  bool appMode = operands.size() == 2 && operands[0] == "app";
-  if (device.empty() || (arch != "armv7" && arch != "arm64") ||
-      (!appMode && ((operands.size() != 1 && operands.size() != 3) || !plan.photo.empty()))) {
-    return usage();
+  bool appMode = !operands.empty() && operands[0] == "app";
+  if (device.empty()) {
+    return usage("no --device DIR");
+  }
+  if (arch != "armv7" && arch != "arm64") {
+    return usage("--arch must be armv7 or arm64");
+  }
+  if (appMode ? operands.size() != 2 : operands.size() != 1 && operands.size() != 3) {
+    return usage(appMode ? "app takes one EXECUTABLE" : "DYLIB, or DYLIB TITLE MESSAGE");
+  }
+  if (!appMode && !plan.photo.empty()) {
+    return usage("--photo is for app mode");
   }
   if (!DeviceRoot::setPath(device, &error)) {
-    std::fprintf(stderr, "vantrel-emu: %s: %s\n", device.c_str(), error.c_str());
+    // The reason names the folder.
+    std::fprintf(stderr, "vantrel-emu: %s\n", error.c_str());
     return 1;
   }
   const std::string& path = appMode ? operands[1] : operands[0];
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "vantrel-emu: %s: cannot be read\n", path.c_str());
+  std::vector<std::uint8_t> bytes;
+  if (!readImage(path, &bytes, &error)) {
+    std::fprintf(stderr, "vantrel-emu: %s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
   GuestArch guestArch = arch == "arm64" ? GuestArch::Arm64 : GuestArch::Armv7;
   bool ok = false;
   nlohmann::json out = appMode ? app(bytes, guestArch, plan, messages, &ok)
                                : banner(bytes, guestArch, operands, messages, &ok);
   out["arch"] = arch;
-  std::puts(out.dump().c_str());
+  // A file name need not be UTF-8: such bytes are replaced rather than ending the report.
+  std::puts(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // vantrel-app-steps: the host build of the app taken through the same steps as the device's
 // app under emulation (vantrel-emu app), for the differential test; prints one line of JSON.
-//   vantrel-app-steps --device DIR [--photo FILE]
+//   vantrel-app-steps --device DIR [--photo NAME]     NAME: a picture of the device's library
 #include "AppSteps.h"
 
 #include "Foundation/DeviceRoot.h"
@@ -22,14 +22,15 @@ int main(int argc, char** argv) {
   AppSteps::Plan plan;
   if ((argc != 3 && argc != 5) || std::string(argv[1]) != "--device" ||
       (argc == 5 && std::string(argv[3]) != "--photo")) {
-    std::fputs("usage: vantrel-app-steps --device DIR [--photo FILE]\n", stderr);
+    std::fputs("usage: vantrel-app-steps --device DIR [--photo NAME]\n", stderr);
     return 2;
   }
   if (argc == 5) {
     plan.photo = argv[4];
   }
   if (!DeviceRoot::setPath(argv[2], &error)) {
-    std::fprintf(stderr, "vantrel-app-steps: %s: %s\n", argv[2], error.c_str());
+    // The reason names the folder.
+    std::fprintf(stderr, "vantrel-app-steps: %s\n", error.c_str());
     return 1;
   }
   Strong<NSObject> object =
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     out["error"] = e.what();
   }
   application->setDelegate(nullptr);
-  std::puts(out.dump().c_str());
+  // A file name need not be UTF-8: such bytes are replaced rather than ending the report.
+  std::puts(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return out["error"] == "" ? 0 : 1;
 }

@@ -149,6 +149,80 @@ class DeviceAppEmulationTest(AppEmulationTestCase):
             self.assertTrue(all(seen[1:]), (arch, seen))
 
 
+@unittest.skipUnless(DEVICE_APP, "the device app is not built")
+class EmulatorInputsTest(AppEmulationTestCase):
+    """What a user may hand vantrel-emu by mistake, and device folders the three builds must
+    take alike."""
+
+    def odd_device(self, setup):
+        """A copy of the template per build, each changed by setup(device)."""
+        devices = Devices(self, "fresh install")
+        for device in devices.roots.values():
+            setup(device)
+        return devices
+
+    def test_a_wrong_file_or_call_gives_one_clear_error(self):
+        work = self.work.name
+        with open(DEVICE_APP, "rb") as f:
+            app = f.read()
+        cut = os.path.join(work, "cut")
+        with open(cut, "wb") as f:
+            f.write(app[:len(app) // 3])
+        fifo = os.path.join(work, "fifo")
+        os.mkfifo(fifo)
+        dylib = os.path.join(os.path.dirname(DEVICE_APP), "Vantrel.dylib")
+        device, missing = self.template.root, os.path.join(work, "missing")
+        # name, arguments, exit status, in the JSON report's error or on stderr
+        cases = [
+            ("a truncated executable", [device, "arm64", "app", cut], 1, "lies outside the file"),
+            ("a dylib as the app", [device, "arm64", "app", dylib], 1, "not an executable"),
+            ("the app as a dylib", [device, "arm64", DEVICE_APP], 1, "not a dylib"),
+            ("an arch the emulator has not", [device, "x86", "app", DEVICE_APP], 2,
+             "--arch must be armv7 or arm64"),
+            ("no executable after app", [device, "arm64", "app"], 2, "app takes one EXECUTABLE"),
+            ("one word too many", [device, "arm64", "app", DEVICE_APP, "x"], 2,
+             "app takes one EXECUTABLE"),
+            ("a photo for a banner", [device, "arm64", "--photo", PHOTO, dylib], 2,
+             "--photo is for app mode"),
+            ("a missing file", [device, "arm64", "app", missing], 1, "No such file"),
+            ("a FIFO", [device, "arm64", "app", fifo], 1, "not a regular file"),
+            ("/dev/zero", [device, "arm64", "app", "/dev/zero"], 1, "not a regular file"),
+            ("a folder", [device, "arm64", "app", work], 1, "not a regular file"),
+            ("a missing device folder", [missing, "arm64", "app", DEVICE_APP], 1,
+             f"{missing}: No such file"),
+        ]
+        for name, (root, arch, *operands), status, message in cases:
+            with self.subTest(name):
+                result = subprocess.run([EMU, "--device", root, "--arch", arch, *operands],
+                                        capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, status, result.stderr)
+                if result.stdout:
+                    self.assertIn(message, json.loads(result.stdout)["error"])
+                else:
+                    self.assertIn(message, result.stderr)
+                    self.assertEqual(result.stderr.count("vantrel-emu:"), 1, result.stderr)
+
+    def test_odd_device_folders_read_alike_on_every_build(self):
+        def themes_folder_is_a_file(device):
+            shutil.rmtree(device.path("/var/mobile/Library/Vantrel"), ignore_errors=True)
+            device.write_bytes("/var/mobile/Library/Vantrel", b"not a folder")
+
+        def a_name_not_utf8(device):
+            device.make_user_theme("Good", MADE)
+            os.makedirs(os.fsencode(device.path("/var/mobile/Library/Vantrel")) + b"/bad\xff\xfe")
+
+        for name, setup in [("the themes folder is a file", themes_folder_is_a_file),
+                            ("a theme whose name is not UTF-8", a_name_not_utf8)]:
+            with self.subTest(name):
+                devices = self.odd_device(setup)
+                host = run([HOST_STEPS, "--device", devices.roots["host"].root])
+                for arch in ARCHS:
+                    report = emulated(devices.roots[arch].root, arch, DEVICE_APP, None)
+                    self.assertEqual(report["error"], host["error"], arch)
+                    self.assertEqual(report["steps"], host["steps"], arch)
+                    self.assertEqual(snapshot(devices.roots[arch]), snapshot(devices.roots["host"]))
+
+
 @unittest.skipUnless(os.path.exists(os.path.join(GUEST_DIR, "app_classes")), "the test app is not built")
 class TestAppEmulationTest(AppEmulationTestCase):
     """The emulator's own test app, made as the device build makes its classes."""

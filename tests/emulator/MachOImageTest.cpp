@@ -50,7 +50,7 @@ TEST(MachOImage, ThinSliceIsReadForItsOwnArchitectureOnly) {
   std::string error;
   EXPECT_TRUE(MachOImage::read(bytes, GuestArch::Arm64, &error)) << error;
   EXPECT_FALSE(MachOImage::read(bytes, GuestArch::Armv7, &error));
-  EXPECT_EQ(error, "not a armv7 Mach-O slice");
+  EXPECT_EQ(error, "not an armv7 Mach-O slice");
 }
 
 // Every cut of a real dylib is refused or read, never read past its end (ASan checks this).
@@ -129,7 +129,7 @@ TEST(MachOImage, MalformedFilesAreRefusedWithAReason) {
                                                0,    0,    1,    0,    0, 0, 0, 0};
   const Case cases[] = {
       {"empty", {}, "not a Mach-O file"},
-      {"text", {'h', 'e', 'l', 'l', 'o'}, "not a arm64 Mach-O slice"},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, "not an arm64 Mach-O slice"},
       {"object file", object, "neither a dylib nor an executable"},
       {"commands past the end", pastEnd, "load commands run past the file"},
       {"command of size 0", zeroSize, "load command 0 is malformed"},
