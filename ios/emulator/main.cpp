@@ -23,15 +23,16 @@ namespace {
 // A Mach-O's offsets are 32-bit: a bigger file is no slice, and is not read into memory.
 constexpr std::uintmax_t kLargestImage = std::uintmax_t{1} << 32;
 
+constexpr const char* kUsage =
+    "usage: vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]\n"
+    "       vantrel-emu --device DIR --arch armv7|arm64 [--messages] [--photo NAME] app "
+    "EXECUTABLE\n";
+
 int usage(const char* problem = nullptr) {
   if (problem != nullptr) {
     std::fprintf(stderr, "vantrel-emu: %s\n", problem);
   }
-  std::fputs(
-      "usage: vantrel-emu --device DIR --arch armv7|arm64 [--messages] DYLIB [TITLE MESSAGE]\n"
-      "       vantrel-emu --device DIR --arch armv7|arm64 [--messages] [--photo NAME] app "
-      "EXECUTABLE\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -112,8 +113,11 @@ int main(int argc, char** argv) {
       (a == "--device" ? device : a == "--arch" ? arch : plan.photo) = argv[++i];
     } else if (a == "--messages") {
       messages = true;
-    } else if (a.starts_with("--")) {
-      return usage();
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a.starts_with("-")) {
+      return usage(("unknown option " + a).c_str());
     } else {
       operands.push_back(a);
     }

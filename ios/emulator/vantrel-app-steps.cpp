@@ -20,9 +20,14 @@ constexpr const char* kApplicationClass = "VantrelApplication";
 int main(int argc, char** argv) {
   std::string error;
   AppSteps::Plan plan;
+  constexpr const char* kUsage = "usage: vantrel-app-steps --device DIR [--photo NAME]\n";
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if ((argc != 3 && argc != 5) || std::string(argv[1]) != "--device" ||
       (argc == 5 && std::string(argv[3]) != "--photo")) {
-    std::fputs("usage: vantrel-app-steps --device DIR [--photo NAME]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   if (argc == 5) {

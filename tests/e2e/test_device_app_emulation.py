@@ -190,6 +190,8 @@ class EmulatorInputsTest(AppEmulationTestCase):
             ("a folder", [device, "arm64", "app", work], 1, "not a regular file"),
             ("a missing device folder", [missing, "arm64", "app", DEVICE_APP], 1,
              f"{missing}: No such file"),
+            ("an option it has not", [device, "arm64", "--verbose", "app", DEVICE_APP], 2,
+             "unknown option --verbose"),
         ]
         for name, (root, arch, *operands), status, message in cases:
             with self.subTest(name):
@@ -201,6 +203,13 @@ class EmulatorInputsTest(AppEmulationTestCase):
                 else:
                     self.assertIn(message, result.stderr)
                     self.assertEqual(result.stderr.count("vantrel-emu:"), 1, result.stderr)
+        # Asked for, the usage is the answer, not an error.
+        for program, shows in ((EMU, "app EXECUTABLE"), (HOST_STEPS, "--device DIR")):
+            with self.subTest("--help", program=os.path.basename(program)):
+                result = subprocess.run([program, "--help"], capture_output=True, text=True,
+                                        timeout=60)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertIn(shows, result.stdout)
 
     def test_odd_device_folders_read_alike_on_every_build(self):
         def themes_folder_is_a_file(device):
