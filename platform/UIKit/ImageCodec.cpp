@@ -1,5 +1,7 @@
 #include "ImageCodec.h"
 
+#include "internal/PNGFrame.h"
+
 #include <libdeflate.h>
 #include <spng.h>
 #include <turbojpeg.h>
@@ -218,22 +220,6 @@ std::size_t upFilterOpaqueInPlace(ImageBitmap& bitmap) {
   return static_cast<std::size_t>(out - bitmap.rgba.data());
 }
 
-void putBigEndian32(char* at, std::uint32_t value) {
-  at[0] = static_cast<char>(value >> 24);
-  at[1] = static_cast<char>(value >> 16);
-  at[2] = static_cast<char>(value >> 8);
-  at[3] = static_cast<char>(value);
-}
-
-// Writes a chunk's length and type at `at` and its CRC after `length` bytes of data, which the
-// caller has put in place. Returns the end of the chunk.
-char* closeChunk(char* at, const char (&type)[5], std::size_t length) {
-  putBigEndian32(at, static_cast<std::uint32_t>(length));
-  std::memcpy(at + 4, type, 4);
-  putBigEndian32(at + 8 + length, libdeflate_crc32(0, at + 4, length + 4));
-  return at + 12 + length;
-}
-
 struct DeflateCompressor {
   // libdeflate's fastest level: as small as zlib's default level on photos, many times faster.
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
@@ -247,24 +233,15 @@ std::optional<ByteBuffer> writePNGFrame(std::uint32_t width, std::uint32_t heigh
   if (deflate.compressor == nullptr) {
     return std::nullopt;
   }
-  constexpr std::size_t kHeader = sizeof kPNGSignature + 25 + 8, kTrailer = 4 + 12;
   std::size_t room = libdeflate_zlib_compress_bound(deflate.compressor, size);
   // Untouched room costs no memory: only what the compressor writes is ever resident.
-  ByteBuffer png = ByteBuffer::forOverwrite(kHeader + room + kTrailer);
-  char* at = png.data();
-  std::memcpy(at, kPNGSignature, sizeof kPNGSignature);
-  at += sizeof kPNGSignature;
-  putBigEndian32(at + 8, width);
-  putBigEndian32(at + 12, height);
-  const char ihdr[5] = {8, static_cast<char>(opaque ? 2 : 6), 0, 0, 0};
-  std::memcpy(at + 16, ihdr, 5);
-  at = closeChunk(at, "IHDR", 13);
-  std::size_t compressed = libdeflate_zlib_compress(deflate.compressor, rows, size, at + 8, room);
+  ByteBuffer png = ByteBuffer::forOverwrite(PNGFrame::kHeader + room + PNGFrame::kTrailer);
+  char* idat = PNGFrame::begin(png.data(), width, height, !opaque);
+  std::size_t compressed = libdeflate_zlib_compress(deflate.compressor, rows, size, idat + 8, room);
   if (compressed == 0 || compressed > 0x7fffffffu) {
     return std::nullopt;
   }
-  at = closeChunk(at, "IDAT", compressed);
-  at = closeChunk(at, "IEND", 0);
+  char* at = PNGFrame::end(idat, compressed);
   png.truncate(static_cast<std::size_t>(at - png.data()));
   png.shrinkToFit();
   return png;

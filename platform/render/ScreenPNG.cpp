@@ -1,6 +1,7 @@
 #include "ScreenPNG.h"
 
-#include <isa-l/crc.h>
+#include "UIKit/internal/PNGFrame.h"
+
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
@@ -10,25 +11,7 @@
 
 namespace {
 
-constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr int kStripRows = 16;
-
-void putBigEndian32(char* at, std::uint32_t value) {
-  at[0] = static_cast<char>(value >> 24);
-  at[1] = static_cast<char>(value >> 16);
-  at[2] = static_cast<char>(value >> 8);
-  at[3] = static_cast<char>(value);
-}
-
-// Writes a chunk's length and type at `at` and its CRC after the `length` bytes of data that
-// the caller has put in place. Returns the end of the chunk.
-char* closeChunk(char* at, const char (&type)[5], std::size_t length) {
-  putBigEndian32(at, static_cast<std::uint32_t>(length));
-  std::memcpy(at + 4, type, 4);
-  putBigEndian32(at + 8 + length,
-                 crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(at + 4), length + 4));
-  return at + 12 + length;
-}
 
 bool isOpaque(const unsigned char* data, int width, int height, int stride) {
   for (int y = 0; y < height; ++y) {
@@ -48,18 +31,11 @@ template <int Channels>
 std::optional<ByteBuffer> encodeRows(const unsigned char* data, int width, int height, int stride) {
   const std::size_t rowBytes = std::size_t(width) * Channels;
   const std::size_t filtered = (rowBytes + 1) * height;
-  constexpr std::size_t kHeader = sizeof kSignature + 25 + 8, kTrailer = 4 + 12;
   // Stored blocks at worst; untouched room costs no memory.
   std::size_t room = filtered + filtered / 1024 + 1024;
-  ByteBuffer png = ByteBuffer::forOverwrite(kHeader + room + kTrailer);
-  char* at = png.data();
-  std::memcpy(at, kSignature, sizeof kSignature);
-  at += sizeof kSignature;
-  putBigEndian32(at + 8, static_cast<std::uint32_t>(width));
-  putBigEndian32(at + 12, static_cast<std::uint32_t>(height));
-  const char ihdr[5] = {8, static_cast<char>(Channels == 3 ? 2 : 6), 0, 0, 0};
-  std::memcpy(at + 16, ihdr, 5);
-  at = closeChunk(at, "IHDR", 13);
+  ByteBuffer png = ByteBuffer::forOverwrite(PNGFrame::kHeader + room + PNGFrame::kTrailer);
+  char* idat = PNGFrame::begin(png.data(), static_cast<std::uint32_t>(width),
+                               static_cast<std::uint32_t>(height), Channels == 4);
 
   std::vector<unsigned char> levelBuffer(ISAL_DEF_LVL1_DEFAULT);
   isal_zstream stream;
@@ -68,7 +44,7 @@ std::optional<ByteBuffer> encodeRows(const unsigned char* data, int width, int h
   stream.level_buf = levelBuffer.data();
   stream.level_buf_size = static_cast<std::uint32_t>(levelBuffer.size());
   stream.gzip_flag = IGZIP_ZLIB;
-  stream.next_out = reinterpret_cast<std::uint8_t*>(at + 8);
+  stream.next_out = reinterpret_cast<std::uint8_t*>(idat + 8);
   stream.avail_out = static_cast<std::uint32_t>(room);
   // Rows of this strip and the last row of the one before, unfiltered, for the Up filter.
   std::vector<unsigned char> strip((rowBytes + 1) * kStripRows), above(rowBytes, 0), row(rowBytes);
@@ -106,8 +82,7 @@ std::optional<ByteBuffer> encodeRows(const unsigned char* data, int width, int h
   if (stream.internal_state.state != ZSTATE_END) {
     return std::nullopt;
   }
-  at = closeChunk(at, "IDAT", stream.total_out);
-  at = closeChunk(at, "IEND", 0);
+  char* at = PNGFrame::end(idat, stream.total_out);
   png.truncate(static_cast<std::size_t>(at - png.data()));
   png.shrinkToFit();
   return png;
